@@ -1,0 +1,12 @@
+// Varnika's start: the Qt back end, the application object, and the program on them.
+#include "app/program.h"
+#include "core/application.h"
+#include "qt/qt_runtime.h"
+
+int main(int argc, char** argv)
+{
+    platform::QtRuntime runtime(argc, argv);
+    platform::Application application(runtime.loop(), runtime.windows(), runtime.environment());
+    runtime.terminateOnSignals(application);
+    return runProgram(application);
+}

@@ -1,0 +1,68 @@
+// The lotto engine: a form that is never shown, whose named cells hold the whole state of the game.
+#pragma once
+
+#include "app/forms.h"
+#include "core/geometry.h"
+#include "core/lines.h"
+#include "core/text_number.h"
+#include "core/timer.h"
+
+#include <string>
+
+namespace platform {
+class Application;
+}
+
+class TForm2 {
+public:
+    TForm2(platform::Application& application, Forms& forms);
+
+    // Text cells.
+    std::string Edit1 = "Edit1";    // the working number
+    std::string Edit2 = "Edit2";    // the line moved by a shuffle step
+    std::string Edit3 = "0";        // start-up guard: "1" once the engine runs
+    std::string Edit4 = "91";       // shuffle countdown
+    std::string Edit5 = "0";        // flag of the current step
+    std::string Edit6 = "0";        // move counter
+    std::string Edit7 = "Edit7";    // the sound file to play
+    std::string Edit8 = "1";        // sound switch
+    std::string Edit9 = "0";        // cover count
+    std::string Edit11 = "Edit11";  // copy of the move for the end test
+    std::string Edit12 = "Edit12";  // draw number
+    std::string U0 = "0";           // ticket row receiving the next number
+    std::string U00 = "U00";        // tens digit of the current number
+    std::string UU = "0";           // numbers placed on the ticket
+    std::string E = "E";            // currency suffix
+    std::string E1 = "E1";          // games played
+    std::string E2 = "E2";          // money earned
+    std::string E3 = "E3";          // money spent
+    std::string E4 = "E4";          // ticket price
+    std::string Win = "Win";        // the program folder
+
+    // Lists of lines.
+    platform::Lines Memo1;  // the pool of a running shuffle
+    platform::Lines Memo2;  // the order list
+    platform::Lines Memo3;  // all barrels in ascending order, never changed
+    platform::Lines Memo4;  // the settings and statistics file
+
+    // Barrel pictures in three sizes, copied onto the main screen at start-up.
+    platform::Picture Image4{"barrel-39x40", {39, 40}};
+    platform::Picture QQQQQ{"barrel-59x60", {59, 60}};
+    platform::Picture VVVVV{"barrel-70x74", {70, 74}};
+
+    platform::Timer Timer1;  // ticket shuffle
+    platform::Timer Timer2;  // draw shuffle
+    platform::Timer Timer3;  // one move per event
+
+    // Engine start-up.
+    void Button1Click();
+
+private:
+    void Timer1Timer() {}
+    void Timer2Timer() {}
+    void Timer3Timer() {}
+
+    platform::Application& application_;
+    Forms& forms_;
+    platform::TextNumbers numbers_;
+};

@@ -1,0 +1,94 @@
+// The application object: title, the forms it owns, the event loop's run and end, the error box.
+#include "core/application.h"
+
+#include "core/errors.h"
+
+#include <utility>
+
+namespace platform {
+
+Application::Application(EventLoop& loop, WindowSystem& windows, Environment environment)
+    : loop_(loop), windows_(windows), environment_(std::move(environment))
+{
+    loop_.setErrorHandler([this](std::exception_ptr error) { showException(error); });
+}
+
+Application::~Application()
+{
+    destroyForms();
+    loop_.setErrorHandler(nullptr);
+}
+
+void Application::run()
+{
+    start();
+    if (!terminated_)
+        loop_.run();
+    destroyForms();
+}
+
+void Application::start()
+{
+    if (!mainForm_)
+        return;
+    // Showing the main window activates it once the loop runs. The activation is queued first, so that a
+    // back end that puts the window on screen from the loop does so only after the mode has been chosen.
+    loop_.post([form = mainForm_] { form->activated(); });
+    mainForm_->show();
+}
+
+void Application::destroyForms()
+{
+    while (!owned_.empty())
+        owned_.pop_back();
+    mainForm_ = nullptr;
+    windows_.releaseCursor();
+}
+
+void Application::terminate()
+{
+    terminated_ = true;
+    loop_.quit();
+}
+
+std::string Application::paramStr(std::size_t i) const
+{
+    if (i == 0)
+        return environment_.executable.string();
+    return i <= environment_.arguments.size() ? environment_.arguments[i - 1] : std::string();
+}
+
+std::string Application::exeFolder() const
+{
+    std::string folder = environment_.executable.parent_path().string();
+    if (folder.empty())
+        folder = "/";
+    return folder;
+}
+
+std::string errorBoxText(std::string message)
+{
+    if (message.empty() || message.back() != '.')
+        message += '.';
+    return message;
+}
+
+void Application::showException(std::exception_ptr error)
+{
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown error";
+    }
+    windows_.errorBox(title_, errorBoxText(std::move(message)));
+}
+
+MessageResult Application::messageBox(std::string_view text, std::string_view caption, MessageButtons buttons)
+{
+    return windows_.messageBox(caption, text, buttons);
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+// The application object: title, the forms it owns, the event loop's run and end, the error box.
+#pragma once
+
+#include "core/event_loop.h"
+#include "core/form.h"
+#include "core/text_number.h"
+#include "core/window_system.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Application {
+public:
+    // Everything the program may need of its surroundings, handed in so that tests can supply their own.
+    struct Environment {
+        std::vector<std::string> arguments;   // without the program name
+        std::filesystem::path executable;     // the program's own file, absolute
+        FormatSettings format;
+    };
+
+    Application(EventLoop& loop, WindowSystem& windows, Environment environment);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+
+    // Creates a form (or any object the application keeps, such as the engine) and owns it until the end.
+    // The first form created is the main form.
+    template <class T, class... Args>
+    T& createForm(Args&&... args)
+    {
+        auto owned = std::make_unique<Owned<T>>(std::forward<Args>(args)...);
+        T& object = owned->object;
+        if constexpr (std::is_base_of_v<Form, T>) {
+            if (!mainForm_)
+                mainForm_ = &object;
+        }
+        owned_.push_back(std::move(owned));
+        return object;
+    }
+    Form* mainForm() const { return mainForm_; }
+
+    // Shows the main form, runs the loop until terminate(), then destroys the forms, newest first.
+    void run();
+    // The first half of run(), for tests that drive a virtual loop themselves.
+    void start();
+    void destroyForms();
+
+    // Asks the program to end: the running handler completes, then the loop ends.
+    void terminate();
+    bool terminated() const { return terminated_; }
+
+    // The i-th command-line argument counted from 1, or the empty text.
+    std::string paramStr(std::size_t i) const;
+    const std::filesystem::path& exeName() const { return environment_.executable; }
+    // The folder of the program's own file, without a closing separator.
+    std::string exeFolder() const;
+    const FormatSettings& format() const { return environment_.format; }
+
+    // The error box: the message with a full stop added where it has none, a stop icon, OK, the title.
+    void showException(std::exception_ptr error);
+    MessageResult messageBox(std::string_view text, std::string_view caption, MessageButtons buttons);
+
+    EventLoop& loop() const { return loop_; }
+    WindowSystem& windows() const { return windows_; }
+
+private:
+    struct OwnedBase {
+        virtual ~OwnedBase() = default;
+    };
+    template <class T>
+    struct Owned : OwnedBase {
+        template <class... Args>
+        explicit Owned(Args&&... args) : object(std::forward<Args>(args)...) {}
+        T object;
+    };
+
+    EventLoop& loop_;
+    WindowSystem& windows_;
+    Environment environment_;
+    std::string title_;
+    std::vector<std::unique_ptr<OwnedBase>> owned_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The error box's text: a full stop is added to a message that does not end in one.
+std::string errorBoxText(std::string message);
+
+} // namespace platform

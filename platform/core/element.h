@@ -1,0 +1,101 @@
+// The element models of a form: what stands where, whether it shows, and what it shows. Views paint them.
+#pragma once
+
+#include "core/geometry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Form;
+class Painter;
+
+class Element {
+public:
+    Element(Form& form, std::string name, Rect bounds, Element* parent = nullptr);
+    virtual ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    const std::string& name() const { return name_; }
+    Element* parent() const { return parent_; }
+
+    // Relative to the parent's client area (the form's, for a top-level element).
+    Rect bounds() const { return bounds_; }
+    void setBounds(Rect bounds);
+    // Relative to the form's client area.
+    Rect formBounds() const;
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    // Visible itself and inside visible parents.
+    bool showing() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+    // Fills the parent's client area and follows its size.
+    bool alignClient() const { return alignClient_; }
+    void setAlignClient(bool align) { alignClient_ = align; }
+
+    virtual void paint(Painter& painter) const = 0;
+
+    // Mouse events, set by the form that owns the element.
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    std::function<void()> OnContextPopup;
+    std::function<void(Point)> OnMouseMove;
+
+protected:
+    // Tells the form that what this element shows has changed, so the view repaints its place.
+    void changed();
+
+private:
+    Form& form_;
+    std::string name_;
+    Element* parent_;
+    Rect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool alignClient_ = false;
+};
+
+// A picture element: sized to its picture or stretched to its own size; a transparent one leaves out the
+// backdrop colour, the colour of the picture's bottom-left pixel.
+class Image : public Element {
+public:
+    using Element::Element;
+
+    const Picture& picture() const { return picture_; }
+    void setPicture(Picture picture);
+
+    bool stretch() const { return stretch_; }
+    void setStretch(bool stretch) { stretch_ = stretch; }
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool transparent) { transparent_ = transparent; }
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
+
+    void paint(Painter& painter) const override;
+
+private:
+    Picture picture_;
+    bool stretch_ = false;
+    bool transparent_ = false;
+    bool autoSize_ = false;
+};
+
+// What a view offers the elements to paint themselves, in form coordinates.
+class Painter {
+public:
+    virtual ~Painter() = default;
+    // Draws the picture at the rectangle's corner at its own size, or scaled to the rectangle.
+    virtual void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) = 0;
+    virtual void fillRect(const Rect& rect, Color color) = 0;
+};
+
+} // namespace platform

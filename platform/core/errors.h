@@ -1,0 +1,32 @@
+// Errors the platform raises; their messages are exactly what the application's error box shows.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Any failure meant for the user: the message is shown as it stands.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that was to be read as a number is not one.
+class ConversionError : public Error {
+public:
+    ConversionError() : Error("Could not convert variant of type (String) into type (Double)") {}
+};
+
+// A list was asked for a place it does not have.
+class ListIndexError : public Error {
+public:
+    explicit ListIndexError(long long index) : Error("List index out of bounds (" + std::to_string(index) + ")") {}
+};
+
+// Ends the process with a code from deep inside start-up, unwinding on the way like a return from main.
+struct ProcessExit {
+    int code = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,124 @@
+// A form: a window of the program with its elements in stacking order, its state and its event handlers.
+#include "core/form.h"
+
+#include "core/application.h"
+#include "core/element.h"
+#include "core/event_loop.h"
+#include "core/window_system.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+Form::Form(Application& application, std::string name) : application_(application), name_(std::move(name)) {}
+
+Form::~Form()
+{
+    application_.windows().releaseForm(*this);
+}
+
+void Form::setCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    if (view_)
+        view_->formChanged();
+}
+
+void Form::setClientRect(Rect rect)
+{
+    clientRect_ = rect;
+    layoutAligned();
+    if (view_)
+        view_->formChanged();
+}
+
+void Form::setLeft(int left)
+{
+    setClientRect({left, clientRect_.top, clientRect_.width, clientRect_.height});
+}
+
+void Form::maximize()
+{
+    windowState_ = WindowState::Maximized;
+    if (view_)
+        view_->formChanged();
+}
+
+void Form::clientAreaChanged(Rect rect)
+{
+    if (rect == clientRect_)
+        return;
+    clientRect_ = rect;
+    layoutAligned();
+}
+
+void Form::layoutAligned()
+{
+    for (Element* e : elements_) {
+        if (e->alignClient() && !e->parent())
+            e->setBounds({0, 0, clientRect_.width, clientRect_.height});
+    }
+}
+
+Element* Form::elementAt(Point point) const
+{
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        Element* e = *it;
+        if (e->showing() && e->enabled() && e->formBounds().contains(point))
+            return e;
+    }
+    return nullptr;
+}
+
+void Form::disown(Element& element)
+{
+    std::erase(elements_, &element);
+}
+
+void Form::invalidate(const Rect& rect)
+{
+    if (view_ && shown_)
+        view_->invalidate(rect);
+}
+
+void Form::activated()
+{
+    if (OnActivate)
+        OnActivate();
+}
+
+void Form::show()
+{
+    shown_ = true;
+    application_.windows().showForm(*this);
+}
+
+void Form::showModal()
+{
+    auto nested = application_.loop().makeNestedLoop();
+    modal_ = true;
+    endModal_ = [&nested] { nested->exit(); };
+    show();
+    nested->exec();
+    endModal_ = nullptr;
+    modal_ = false;
+    if (shown_) {
+        shown_ = false;
+        application_.windows().hideForm(*this);
+    }
+}
+
+void Form::close()
+{
+    if (OnClose)
+        OnClose();
+    if (shown_) {
+        shown_ = false;
+        application_.windows().hideForm(*this);
+    }
+    if (endModal_)
+        endModal_();
+}
+
+} // namespace platform

@@ -1,0 +1,103 @@
+// A form: a window of the program with its elements in stacking order, its state and its event handlers.
+#pragma once
+
+#include "core/geometry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Application;
+class Element;
+
+enum class BorderStyle { None, Dialog };
+enum class WindowState { Normal, Maximized };
+
+// What a back end attaches to a shown form to hear of its changes.
+class FormView {
+public:
+    virtual ~FormView() = default;
+    // Something inside the rectangle (form coordinates) looks different now.
+    virtual void invalidate(const Rect& rect) = 0;
+    // Place, size, caption or window state changed.
+    virtual void formChanged() = 0;
+};
+
+class Form {
+public:
+    Form(Application& application, std::string name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Application& application() const { return application_; }
+    const std::string& name() const { return name_; }
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+    // The window's client area: its place on the screen and its size.
+    Rect clientRect() const { return clientRect_; }
+    void setClientRect(Rect rect);
+    void setLeft(int left);
+
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style) { borderStyle_ = style; }
+    Color color() const { return color_; }
+    void setColor(Color color) { color_ = color; }
+
+    WindowState windowState() const { return windowState_; }
+    // Maximises the window: without a border it covers the whole screen.
+    void maximize();
+
+    // Elements bottom to top: later ones lie over earlier ones, children over their parent.
+    const std::vector<Element*>& elements() const { return elements_; }
+    // The element that a mouse event at this point reaches: the topmost shown and enabled one.
+    Element* elementAt(Point point) const;
+
+    void show();
+    // Shows the form modally and returns when it has closed (or the application is ending).
+    void showModal();
+    // Closes the form: runs OnClose, hides it and ends its modal display.
+    void close();
+    bool shown() const { return shown_; }
+    bool modal() const { return modal_; }
+
+    // Back end side: the view that shows the form, and what it reports back.
+    void attachView(FormView* view) { view_ = view; }
+    FormView* view() const { return view_; }
+    void invalidate(const Rect& rect);
+    // The window system reports the client area it actually gave the window.
+    void clientAreaChanged(Rect rect);
+    void activated();
+
+    // Event handlers, wired by the concrete form as its window would be.
+    std::function<void()> OnActivate;
+    std::function<void()> OnClose;
+    std::function<void(int key)> OnKeyDown;
+    std::function<void(char32_t ch)> OnKeyPress;
+    std::function<void(int key)> OnKeyUp;
+
+private:
+    friend class Element;
+    void adopt(Element& element) { elements_.push_back(&element); }
+    void disown(Element& element);
+    void layoutAligned();
+
+    Application& application_;
+    std::string name_;
+    std::string caption_;
+    Rect clientRect_;
+    BorderStyle borderStyle_ = BorderStyle::Dialog;
+    Color color_ = colors::buttonFace;
+    WindowState windowState_ = WindowState::Normal;
+    std::vector<Element*> elements_;
+    FormView* view_ = nullptr;
+    bool shown_ = false;
+    bool modal_ = false;
+    std::function<void()> endModal_;
+};
+
+} // namespace platform

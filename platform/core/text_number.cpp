@@ -1,0 +1,204 @@
+// Reading and writing cell numbers in the user's locale, independent of the process's own C locale.
+#include "core/text_number.h"
+
+#include "core/errors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <langinfo.h>
+#include <locale.h>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isAsciiPunctuation(char c)
+{
+    return c > ' ' && c < 0x7f && !isDigit(c) && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z');
+}
+
+// A locale without a separator would make every fraction unreadable and unwritable.
+std::string_view separatorOf(const FormatSettings& format)
+{
+    return format.decimalSeparator.empty() ? std::string_view(".") : std::string_view(format.decimalSeparator);
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// from_chars only says "out of range"; a number below one in magnitude reads as zero, a huge one is an error.
+bool belowOne(std::string_view whole, std::string_view fraction, bool exponentNegative, std::string_view exponent)
+{
+    long long scale = 0;
+    for (char c : exponent)
+        scale = std::min(scale * 10 + (c - '0'), 1'000'000'000LL);
+    if (exponentNegative)
+        scale = -scale;
+    const auto firstSignificant = whole.find_first_not_of('0');
+    const long long lead = firstSignificant != std::string_view::npos
+        ? static_cast<long long>(whole.size() - firstSignificant)
+        : -static_cast<long long>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+    return lead + scale <= 0;
+}
+
+// The text between the hour and the minute of a strftime pattern, as far as it is punctuation.
+std::string timeSeparatorOf(std::string_view pattern)
+{
+    const std::string fallback = ":";
+    std::size_t afterHour = std::string_view::npos;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i] != '%') {
+            ++i;
+            continue;
+        }
+        const std::size_t directive = i++;
+        while (i < pattern.size() && std::string_view("-_0^#").find(pattern[i]) != std::string_view::npos)
+            ++i;
+        if (i < pattern.size() && (pattern[i] == 'E' || pattern[i] == 'O'))
+            ++i;
+        if (i >= pattern.size())
+            break;
+        const char conversion = pattern[i++];
+        if (afterHour == std::string_view::npos) {
+            if (conversion == 'H' || conversion == 'I' || conversion == 'k' || conversion == 'l')
+                afterHour = i;
+            else if (conversion == 'T' || conversion == 'R' || conversion == 'r')
+                return fallback;
+            continue;
+        }
+        if (conversion != 'M') {
+            afterHour = std::string_view::npos;
+            continue;
+        }
+        const std::string_view between = pattern.substr(afterHour, directive - afterHour);
+        const auto begin = std::find_if(between.begin(), between.end(), isAsciiPunctuation);
+        const auto end = std::find_if_not(begin, between.end(), isAsciiPunctuation);
+        return begin == end ? fallback : std::string(begin, end);
+    }
+    return fallback;
+}
+
+} // namespace
+
+FormatSettings FormatSettings::system()
+{
+    FormatSettings settings;
+    // A locale object of our own leaves the process's global locale, which other code relies on, alone.
+    locale_t user = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr))
+        user = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr))
+        return settings;
+    const char* radix = nl_langinfo_l(RADIXCHAR, user);
+    if (radix != nullptr && *radix != '\0')
+        settings.decimalSeparator = radix;
+    const char* timeFormat = nl_langinfo_l(T_FMT, user);
+    settings.timeSeparator = timeSeparatorOf(timeFormat != nullptr ? timeFormat : "");
+    freelocale(user);
+    return settings;
+}
+
+double toNumber(std::string_view text, const FormatSettings& format)
+{
+    const std::string_view s = trimBlanks(text);
+    std::size_t pos = 0;
+    const auto digits = [&] {
+        const std::size_t start = pos;
+        while (pos < s.size() && isDigit(s[pos]))
+            ++pos;
+        return s.substr(start, pos - start);
+    };
+    const auto sign = [&] {
+        const bool negative = pos < s.size() && s[pos] == '-';
+        if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
+            ++pos;
+        return negative;
+    };
+
+    const bool negative = sign();
+    const std::string_view whole = digits();
+    std::string_view fraction;
+    const std::string_view separator = separatorOf(format);
+    if (s.substr(pos).starts_with(separator)) {
+        pos += separator.size();
+        fraction = digits();
+    }
+    if (whole.empty() && fraction.empty())
+        throw ConversionError();
+    bool exponentNegative = false;
+    std::string_view exponent;
+    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
+        ++pos;
+        exponentNegative = sign();
+        exponent = digits();
+        if (exponent.empty())
+            throw ConversionError();
+    }
+    if (pos != s.size())
+        throw ConversionError();
+
+    // The same number in the one form from_chars reads, whatever the locale.
+    std::string plain(whole.empty() ? std::string_view("0") : whole);
+    if (!fraction.empty())
+        plain.append(".").append(fraction);
+    if (!exponent.empty())
+        plain.append(exponentNegative ? "e-" : "e").append(exponent);
+
+    double value = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [stop, error] = std::from_chars(plain.data(), end, value);
+    if (error == std::errc::result_out_of_range) {
+        if (!belowOne(whole, fraction, exponentNegative, exponent))
+            throw ConversionError();
+        value = 0;
+    } else if (error != std::errc() || stop != end) {
+        throw ConversionError();
+    }
+    return negative ? -value : value;
+}
+
+std::string toNumberText(double value, const FormatSettings& format)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0"; // negative zero too: nobody wants to read "-0"
+
+    // %.15g rounding and its choice between fixed and exponent form are exactly what the cells show.
+    char buffer[64];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+    const std::string_view printed(buffer, static_cast<std::size_t>(end - buffer));
+
+    const auto e = printed.find('e');
+    std::string out;
+    for (char c : printed.substr(0, e)) {
+        if (c == '.')
+            out += separatorOf(format);
+        else
+            out += c;
+    }
+    if (e != std::string_view::npos) {
+        std::string_view exponent = printed.substr(e + 1);
+        out += 'E';
+        if (exponent.front() == '-')
+            out += '-';
+        if (exponent.front() == '-' || exponent.front() == '+')
+            exponent.remove_prefix(1);
+        const auto significant = exponent.find_first_not_of('0');
+        out += significant == std::string_view::npos ? std::string_view("0") : exponent.substr(significant);
+    }
+    return out;
+}
+
+} // namespace platform

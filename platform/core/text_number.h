@@ -1,0 +1,47 @@
+// Numbers held as text: a cell is read as a decimal number and the result written back as the shortest decimal text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+// The parts of the user's locale that number and time texts follow.
+struct FormatSettings {
+    std::string decimalSeparator = ".";
+    std::string timeSeparator = ":";
+
+    // Reads the separators of the locale the user has chosen (LANG, LC_NUMERIC, LC_TIME).
+    static FormatSettings system();
+};
+
+// Reads a decimal number: optional blanks around it, an optional sign, digits with leading zeros allowed
+// ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else raises ConversionError.
+double toNumber(std::string_view text, const FormatSettings& format);
+
+// The shortest decimal text of a number rounded to 15 significant digits: no leading zeros, no grouping,
+// no fraction for a whole number, the locale's separator otherwise ("12,5"); exponent form beyond that range.
+std::string toNumberText(double value, const FormatSettings& format);
+
+// Arithmetic on cells, as the steps do it: read, compute, write back normalised.
+class TextNumbers {
+public:
+    explicit TextNumbers(FormatSettings format = {}) : format_(std::move(format)) {}
+
+    double value(std::string_view text) const { return toNumber(text, format_); }
+    std::string text(double value) const { return toNumberText(value, format_); }
+
+    std::string plus(std::string_view cell, double amount) const { return text(value(cell) + amount); }
+    std::string minus(std::string_view cell, double amount) const { return text(value(cell) - amount); }
+    std::string sum(std::string_view a, std::string_view b) const { return text(value(a) + value(b)); }
+    std::string difference(std::string_view a, std::string_view b) const { return text(value(a) - value(b)); }
+    std::string product(std::string_view a, std::string_view b) const { return text(value(a) * value(b)); }
+
+    const FormatSettings& format() const { return format_; }
+
+private:
+    FormatSettings format_;
+};
+
+} // namespace platform

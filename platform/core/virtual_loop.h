@@ -1,0 +1,62 @@
+// A deterministic event loop on a virtual clock: timers fire in time order without waiting, so tests
+// run hours of program time in milliseconds.
+#pragma once
+
+#include "core/event_loop.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+
+class VirtualLoop : public EventLoop {
+public:
+    // Milliseconds of virtual time since the loop was made.
+    std::int64_t now() const { return now_; }
+
+    void armTimer(Timer& timer) override;
+    void disarmTimer(Timer& timer) override;
+    void post(std::function<void()> call) override;
+    // Runs until quit() or until nothing is left to do.
+    void run() override;
+    void quit() override { quitting_ = true; }
+    bool quitting() const override { return quitting_; }
+    std::unique_ptr<NestedLoop> makeNestedLoop() override;
+
+    // Handles every event due within the next ms milliseconds, then sets the clock to that moment.
+    void runFor(std::int64_t ms);
+    // Handles events until the condition holds or limitMs of virtual time have passed; tells which.
+    bool runUntil(const std::function<bool()>& condition, std::int64_t limitMs);
+    // Schedules an outside event, such as user input, at a moment of virtual time.
+    void at(std::int64_t time, std::function<void()> call);
+
+    bool timerArmed(const Timer& timer) const { return armed_.contains(&timer); }
+
+private:
+    struct Key {
+        std::int64_t due;
+        int kind;               // posted calls and outside events before timers due at the same moment
+        std::uint64_t sequence;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        Timer* timer = nullptr;
+        std::function<void()> call;
+    };
+    class Nested;
+
+    // Handles the earliest event if it is due no later than the limit; tells whether there was one.
+    bool processNext(std::int64_t limit);
+    void schedule(Timer& timer, std::int64_t due);
+
+    std::int64_t now_ = 0;
+    std::uint64_t sequence_ = 0;
+    bool quitting_ = false;
+    std::map<Key, Entry> queue_;
+    std::unordered_map<const Timer*, Key> armed_;
+};
+
+} // namespace platform

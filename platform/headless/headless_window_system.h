@@ -1,0 +1,59 @@
+// A window system that shows nothing and records what the program asked of it, for tests.
+#pragma once
+
+#include "core/form.h"
+#include "core/window_system.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class HeadlessWindowSystem : public WindowSystem {
+public:
+    struct Box {
+        std::string title;
+        std::string text;
+    };
+
+    explicit HeadlessWindowSystem(Size screen = {1024, 768}) : screen_(screen) {}
+
+    void showForm(Form& form) override;
+    void hideForm(Form& form) override;
+    void releaseForm(Form& form) override;
+    Size screenSize() const override { return screen_; }
+    void confineCursor(Form& over, Rect screenRect) override;
+    void hideCursor() override { cursorHidden = true; }
+    void releaseCursor() override;
+    void errorBox(std::string_view title, std::string_view text) override;
+    MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
+
+    // What the program did.
+    std::vector<Form*> shownForms;          // every form shown, in order (a form shown twice is listed twice)
+    std::vector<Box> errorBoxes;
+    std::vector<Box> messageBoxes;
+    std::deque<MessageResult> messageAnswers;  // answers to the next message boxes; Ok when none is left
+    bool cursorHidden = false;
+    bool cursorConfined = false;
+    Rect cursorRect;
+
+private:
+    // Stands in for the view of a shown form: a maximised form gets the whole screen.
+    class View : public FormView {
+    public:
+        View(HeadlessWindowSystem& system, Form& form) : system_(system), form_(form) {}
+        void invalidate(const Rect&) override {}
+        void formChanged() override;
+
+    private:
+        HeadlessWindowSystem& system_;
+        Form& form_;
+    };
+
+    Size screen_;
+    std::vector<std::unique_ptr<View>> views_;
+};
+
+} // namespace platform

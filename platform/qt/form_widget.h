@@ -1,0 +1,41 @@
+// The window of one form: paints its elements bottom to top and hands keys and mouse events to the form.
+#pragma once
+
+#include "core/form.h"
+
+#include <QWidget>
+
+namespace platform {
+
+class EventLoop;
+class PictureCache;
+
+class FormWidget : public QWidget, public FormView {
+public:
+    FormWidget(Form& form, EventLoop& loop, PictureCache& pictures);
+
+    void invalidate(const Rect& rect) override;
+    void formChanged() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void reportClientArea();
+    Element* target(const QPointF& position) const;
+
+    Form& form_;
+    EventLoop& loop_;
+    PictureCache& pictures_;
+    bool syncing_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,36 @@
+// Paints element models with QPainter; pictures come from the program's resources.
+#pragma once
+
+#include "core/element.h"
+
+#include <QPixmap>
+
+#include <map>
+#include <string>
+
+class QPainter;
+
+namespace platform {
+
+// Loads each picture once; a transparent one also once with its backdrop colour taken out.
+class PictureCache {
+public:
+    const QPixmap& pixmap(const Picture& picture, bool transparent);
+
+private:
+    std::map<std::pair<std::string, bool>, QPixmap> pixmaps_;
+};
+
+class QtPainter : public Painter {
+public:
+    QtPainter(QPainter& painter, PictureCache& pictures) : painter_(painter), pictures_(pictures) {}
+
+    void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) override;
+    void fillRect(const Rect& rect, Color color) override;
+
+private:
+    QPainter& painter_;
+    PictureCache& pictures_;
+};
+
+} // namespace platform

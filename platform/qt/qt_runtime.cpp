@@ -1,0 +1,35 @@
+// The Qt back end in one piece: the toolkit's application, the event loop, the window system and the signals.
+#include "qt/qt_runtime.h"
+
+#include "qt/termination_signals.h"
+
+#include <filesystem>
+
+namespace platform {
+
+QtRuntime::QtRuntime(int& argc, char** argv)
+    : qtApplication_(argc, argv), windows_(std::make_unique<QtWindowSystem>(loop_))
+{
+    // The last window closing is no reason to end: only the program's own handlers end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    for (int i = 1; i < argc; ++i)
+        arguments_.emplace_back(argv[i]);
+}
+
+QtRuntime::~QtRuntime() = default;
+
+Application::Environment QtRuntime::environment() const
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        executable = std::filesystem::absolute(QCoreApplication::applicationFilePath().toStdString());
+    return {arguments_, executable, FormatSettings::system()};
+}
+
+void QtRuntime::terminateOnSignals(Application& application)
+{
+    signals_ = std::make_unique<TerminationSignals>([&application] { application.terminate(); });
+}
+
+} // namespace platform

@@ -1,0 +1,111 @@
+// The window system on Qt Widgets: a window per shown form, the cursor, and the message boxes.
+#include "qt/qt_window_system.h"
+
+#include "core/event_loop.h"
+#include "qt/form_widget.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+namespace platform {
+
+QtWindowSystem::QtWindowSystem(EventLoop& loop) : loop_(loop) {}
+
+QtWindowSystem::~QtWindowSystem()
+{
+    releaseCursor();
+}
+
+FormWidget& QtWindowSystem::widgetFor(Form& form)
+{
+    auto& widget = widgets_[&form];
+    if (!widget) {
+        widget = std::make_unique<FormWidget>(form, loop_, pictures_);
+        form.attachView(widget.get());
+    }
+    return *widget;
+}
+
+void QtWindowSystem::showForm(Form& form)
+{
+    FormWidget& widget = widgetFor(form);
+    widget.formChanged();
+    if (form.modal()) {
+        widget.show();
+        return;
+    }
+    // The window appears once the loop runs, after the activation posted before it: a start that
+    // ends at once (preview) never draws, and a maximised start never shows its design size.
+    QPointer<FormWidget> guarded(&widget);
+    loop_.post([guarded, &form] {
+        if (!guarded || !form.shown())
+            return;
+        if (form.windowState() == WindowState::Maximized)
+            guarded->showFullScreen();
+        else
+            guarded->show();
+        guarded->activateWindow();
+    });
+}
+
+void QtWindowSystem::hideForm(Form& form)
+{
+    if (auto it = widgets_.find(&form); it != widgets_.end())
+        it->second->hide();
+}
+
+void QtWindowSystem::releaseForm(Form& form)
+{
+    auto it = widgets_.find(&form);
+    if (it == widgets_.end())
+        return;
+    form.attachView(nullptr);
+    widgets_.erase(it);
+}
+
+Size QtWindowSystem::screenSize() const
+{
+    const QRect r = QGuiApplication::primaryScreen()->geometry();
+    return {r.width(), r.height()};
+}
+
+void QtWindowSystem::confineCursor(Form& over, Rect screenRect)
+{
+    confinement_.confine(widgetFor(over), screenRect);
+}
+
+void QtWindowSystem::hideCursor()
+{
+    if (cursorHidden_)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    cursorHidden_ = true;
+}
+
+void QtWindowSystem::releaseCursor()
+{
+    confinement_.release();
+    if (cursorHidden_) {
+        QGuiApplication::restoreOverrideCursor();
+        cursorHidden_ = false;
+    }
+}
+
+void QtWindowSystem::errorBox(std::string_view title, std::string_view text)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok);
+    box.exec();
+}
+
+MessageResult QtWindowSystem::messageBox(std::string_view title, std::string_view text, MessageButtons buttons)
+{
+    const auto qtButtons = buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), qtButtons);
+    return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+}
+
+} // namespace platform

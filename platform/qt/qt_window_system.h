@@ -1,0 +1,41 @@
+// The window system on Qt Widgets: a window per shown form, the cursor, and the message boxes.
+#pragma once
+
+#include "core/window_system.h"
+#include "qt/qt_painter.h"
+#include "qt/x11_cursor.h"
+
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class EventLoop;
+class FormWidget;
+
+class QtWindowSystem : public WindowSystem {
+public:
+    explicit QtWindowSystem(EventLoop& loop);
+    ~QtWindowSystem() override;
+
+    void showForm(Form& form) override;
+    void hideForm(Form& form) override;
+    void releaseForm(Form& form) override;
+    Size screenSize() const override;
+    void confineCursor(Form& over, Rect screenRect) override;
+    void hideCursor() override;
+    void releaseCursor() override;
+    void errorBox(std::string_view title, std::string_view text) override;
+    MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
+
+private:
+    FormWidget& widgetFor(Form& form);
+
+    EventLoop& loop_;
+    PictureCache pictures_;
+    std::map<Form*, std::unique_ptr<FormWidget>> widgets_;
+    X11CursorConfinement confinement_;
+    bool cursorHidden_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Varnika needs to build, run and test; packages already present are skipped.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # toolkit and the X11 calls for the cursor
+  qt6-base-dev libx11-dev
+  # a comma locale for the number tests, compiled into the build folder
+  locales
+  # tests
+  libgtest-dev xvfb xdotool x11-utils
+  # fonts close to the program's own faces, Cyrillic included
+  fonts-liberation2 fonts-dejavu-core fonts-comic-neue
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]}. Run this script as root to install them." >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+# A fresh machine has no package lists yet; refresh them if the install cannot find a package.
+apt-get install -y --no-install-recommends "${missing[@]}" || { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display: the three modes, the single instance, the cursor, and the signals.
+# Usage: program_test.sh path/to/varnika
+set -u
+varnika=$1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+work=$(mktemp -d /tmp/varnika-program-test-XXXXXX)
+chmod 700 "$work"
+export XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, 1024 x 768, on a free number.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$number
+
+# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
+wait_exit() {
+  local pid=$1 limit=$2 i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
+    sleep 0.05
+  done
+  rc=running
+}
+
+# Waits for a viewable window of process $1; prints its id.
+find_window() {
+  local pid=$1 i w
+  for ((i = 0; i < 100; i++)); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do echo "$w"; return; done
+    sleep 0.05
+  done
+}
+
+# Starts the program with the arguments given and waits for its end; sets rc to its exit code and maps to
+# the number of windows it mapped on the display meanwhile.
+run_counting_maps() {
+  xev -root -event substructure >"$work/xev.log" 2>&1 &
+  local xev=$!
+  sleep 0.3
+  "$varnika" "$@" &
+  wait_exit $! 3
+  sleep 0.3
+  kill "$xev" 2>/dev/null; wait "$xev" 2>/dev/null
+  maps=$(grep -c '^MapNotify' "$work/xev.log")
+}
+
+# Preview mode ends at once, with exit code 0, and draws nothing.
+run_counting_maps /p 1234
+[ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "/p 1234: exit code 0, no window" || fail "/p 1234: exit code $rc, $maps windows mapped"
+
+# Screensaver mode: a borderless window over the whole screen, the cursor kept in (10,10)-(20,20).
+"$varnika" /S &
+saver=$!
+pids+=($saver)
+w=$(find_window $saver)
+if [ -z "$w" ]; then
+  fail "/S: no window"
+else
+  geometry=$(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w","h}')
+  [ "$geometry" = "0,0,1024,768" ] && pass "/S: window covers the screen" || fail "/S: window at $geometry"
+fi
+sleep 0.5
+for target in "500 400" "0 0" "1023 767" "15 15"; do
+  xdotool mousemove $target
+  sleep 0.1
+  eval "$(xdotool getmouselocation --shell)"
+  if [ "$X" -ge 10 ] && [ "$X" -le 19 ] && [ "$Y" -ge 10 ] && [ "$Y" -le 19 ]; then
+    pass "/S: pointer sent to $target stays at $X,$Y"
+  else
+    fail "/S: pointer sent to $target reached $X,$Y"
+  fi
+done
+
+# A second start, in any mode, ends at once with exit code 0 and shows nothing.
+for args in "/s" "/c" "" "/p 1234"; do
+  run_counting_maps $args
+  [ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "second start '$args' refused" || fail "second start '$args': exit code $rc, $maps windows mapped"
+done
+
+# SIGTERM ends the screensaver the way a termination request does, and gives the pointer back.
+kill -TERM $saver
+wait_exit $saver 5
+[ "$rc" = 0 ] && pass "/S: SIGTERM ends with exit code 0" || fail "/S: SIGTERM gave $rc"
+xdotool mousemove 600 500
+sleep 0.1
+eval "$(xdotool getmouselocation --shell)"
+[ "$X,$Y" = "600,500" ] && pass "pointer free after the end" || fail "pointer still held at $X,$Y after the end"
+
+# A key ends the screensaver.
+"$varnika" /s &
+saver=$!
+pids+=($saver)
+w=$(find_window $saver)
+sleep 0.3
+xdotool key space
+wait_exit $saver 5
+[ "$rc" = 0 ] && pass "/s: a key ends it with exit code 0" || fail "/s: a key gave $rc"
+
+# Settings mode: the dialog, and nothing else, is on screen; a new start is refused meanwhile.
+for args in "" "/c" "/c:1234" "-s"; do
+  "$varnika" $args &
+  dialog=$!
+  pids+=($dialog)
+  w=$(find_window $dialog)
+  sleep 0.3
+  names=$(for v in $(xdotool search --onlyvisible --pid $dialog 2>/dev/null); do xdotool getwindowname "$v"; done)
+  if echo "$names" | grep -qx "Настройки заставки"; then pass "'$args': settings dialog shown"; else fail "'$args': windows shown: $names"; fi
+  "$varnika" /s &
+  wait_exit $! 3
+  [ "$rc" = 0 ] && pass "'$args': screensaver refused while the dialog is open" || fail "'$args': second start gave $rc"
+  kill -TERM $dialog
+  wait_exit $dialog 5
+  [ "$rc" = 0 ] && pass "'$args': SIGTERM ends the dialog with exit code 0" || fail "'$args': SIGTERM gave $rc"
+done
+
+# The lock goes with the process: after a kill, the next start runs.
+"$varnika" /s &
+saver=$!
+find_window $saver >/dev/null
+kill -KILL $saver; wait $saver 2>/dev/null
+"$varnika" /s &
+saver=$!
+pids+=($saver)
+w=$(find_window $saver)
+[ -n "$w" ] && pass "a start after a killed instance runs" || fail "a start after a killed instance was refused"
+kill -TERM $saver; wait_exit $saver 5
+
+echo "$failures failures"
+[ "$failures" = 0 ]

@@ -1,0 +1,220 @@
+// Tests for reading cell texts as numbers and writing numbers back as the cells show them.
+#include "core/errors.h"
+#include "core/text_number.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <optional>
+#include <string>
+
+using platform::ConversionError;
+using platform::FormatSettings;
+using platform::TextNumbers;
+
+namespace {
+
+FormatSettings withSeparator(const char* separator)
+{
+    FormatSettings format;
+    format.decimalSeparator = separator;
+    return format;
+}
+
+struct ReadCase {
+    const char* text;
+    const char* separator;
+    double expected;
+};
+
+TEST(TextNumber, ReadsDecimalTextsInTheLocalesForm)
+{
+    const ReadCase cases[] = {
+        {"07", ".", 7},
+        {"007", ",", 7},
+        {"45", ",", 45},
+        {"  -3,5  ", ",", -3.5},
+        {"+2.25", ".", 2.25},
+        {".5", ".", 0.5},
+        {"5.", ".", 5},
+        {",75", ",", 0.75},
+        {"1,5E3", ",", 1500},
+        {"2e-2", ".", 0.02},
+        {"1E+2", ",", 100},
+        {"0.1", ".", 0.1},
+        {"3\u066b25", "\u066b", 3.25}, // a separator longer than one byte
+        {"1e-400", ".", 0},              // too small to hold: zero, as it nearly is
+        {"0.0000e500", ".", 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.separator + "'");
+        EXPECT_EQ(platform::toNumber(c.text, withSeparator(c.separator)), c.expected);
+    }
+}
+
+TEST(TextNumber, NegativeZeroReadsAsZero)
+{
+    const double value = platform::toNumber("-0", {});
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(platform::toNumberText(value, {}), "0");
+}
+
+TEST(TextNumber, RejectsTextsThatAreNoNumber)
+{
+    const ReadCase cases[] = {
+        {"", ".", 0},      {" ", ".", 0},     {"abc", ".", 0},  {"1 2", ".", 0},     {"1.5", ",", 0},
+        {"2,5", ".", 0},   {"1,000", ".", 0}, {"--1", ".", 0},  {"+-1", ".", 0},     {"-", ".", 0},
+        {"+", ".", 0},     {".", ".", 0},     {"1e", ".", 0},   {"1e+", ".", 0},     {"e5", ".", 0},
+        {"0x10", ".", 0},  {"inf", ".", 0},   {"nan", ".", 0},  {"1.5.2", ".", 0},   {"1e5.5", ".", 0},
+        {"7a", ".", 0},    {"1e400", ".", 0}, {"- 1", ".", 0},  {"\u066b5", ".", 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.separator + "'");
+        EXPECT_THROW(platform::toNumber(c.text, withSeparator(c.separator)), ConversionError);
+    }
+}
+
+TEST(TextNumber, ConversionErrorCarriesTheMessageTheUserSees)
+{
+    try {
+        platform::toNumber("abc", {});
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "Could not convert variant of type (String) into type (Double)");
+    }
+}
+
+struct WriteCase {
+    double value;
+    const char* separator;
+    const char* expected;
+};
+
+TEST(TextNumber, WritesTheShortestTextOfFifteenSignificantDigits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const WriteCase cases[] = {
+        {0.1 + 0.2, ".", "0.3"},
+        {0.1 + 0.2, ",", "0,3"},
+        {10 + 2.5, ",", "12,5"},
+        {-3.5, ",", "-3,5"},
+        {7, ",", "7"},
+        {100, ".", "100"},
+        {1.0 / 3, ".", "0.333333333333333"},
+        {2.0 / 3, ".", "0.666666666666667"},
+        {123456789012345, ".", "123456789012345"},
+        {1e15, ".", "1E15"},
+        {999999999999999.9, ".", "1E15"}, // rounding to fifteen digits carries into a sixteenth
+        {123456789012345678.0, ".", "1.23456789012346E17"},
+        {1e100, ",", "1E100"},
+        {0.0001, ".", "0.0001"},
+        {0.00001, ".", "1E-5"},
+        {-0.00001, ".", "-1E-5"},
+        {1.5e-7, ",", "1,5E-7"},
+        {1e-100, ".", "1E-100"},
+        {3.25, "\u066b", "3\u066b25"},
+        {-0.0, ".", "0"},
+        {inf, ".", "INF"},
+        {-inf, ".", "-INF"},
+        {std::nan(""), ".", "NAN"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(std::string("value ") + std::to_string(c.value) + " with '" + c.separator + "'");
+        EXPECT_EQ(platform::toNumberText(c.value, withSeparator(c.separator)), c.expected);
+    }
+}
+
+TEST(TextNumber, WrittenTextReadsBackInTheSameLocale)
+{
+    for (const char* separator : {".", ","}) {
+        const FormatSettings format = withSeparator(separator);
+        for (double value : {-3.5, 0.1 + 0.2, 1.0 / 7, 1.5e-7, 6.02214076e23, 1e15, 123456789012345.0}) {
+            SCOPED_TRACE(std::to_string(value) + " with '" + separator + "'");
+            const std::string text = platform::toNumberText(value, format);
+            EXPECT_EQ(platform::toNumberText(platform::toNumber(text, format), format), text);
+            EXPECT_NEAR(platform::toNumber(text, format), value, std::abs(value) * 1e-14);
+        }
+    }
+}
+
+struct ArithmeticCase {
+    const char* name;
+    std::string (TextNumbers::*operation)(std::string_view, double) const;
+    const char* cell;
+    double amount;
+    const char* expected;
+};
+
+TEST(TextNumbers, StepsWriteCellsBackNormalised)
+{
+    const TextNumbers numbers(withSeparator(","));
+    const ArithmeticCase cases[] = {
+        {"minus", &TextNumbers::minus, "07", 0, "7"},
+        {"minus", &TextNumbers::minus, "45", 0, "45"},
+        {"plus", &TextNumbers::plus, "90", 1, "91"},
+        {"minus", &TextNumbers::minus, "2", 1, "1"},
+        {"plus", &TextNumbers::plus, "10", 2.5, "12,5"},
+        {"plus", &TextNumbers::plus, " 0,1 ", 0.2, "0,3"},
+    };
+    for (const ArithmeticCase& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.name + " " + std::to_string(c.amount));
+        EXPECT_EQ((numbers.*c.operation)(c.cell, c.amount), c.expected);
+    }
+    EXPECT_EQ(numbers.sum("10", "2,5"), "12,5");
+    EXPECT_EQ(numbers.difference("007", "10"), "-3");
+    EXPECT_EQ(numbers.product("1,5", "3"), "4,5");
+    EXPECT_THROW(numbers.plus("2.5", 1), ConversionError);
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(FormatSettings, SystemFollowsTheEnvironmentAndLeavesTheProcessLocaleAlone)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    {
+        const ScopedEnv all("LC_ALL", "C");
+        const FormatSettings format = FormatSettings::system();
+        EXPECT_EQ(format.decimalSeparator, ".");
+        EXPECT_EQ(format.timeSeparator, ":");
+    }
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+}
+
+TEST(FormatSettings, SystemReadsACommaLocale)
+{
+    const ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+    locale_t german = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    ASSERT_NE(german, static_cast<locale_t>(nullptr)) << "the build compiles de_DE.UTF-8 into LOCPATH";
+    freelocale(german);
+    const FormatSettings format = FormatSettings::system();
+    EXPECT_EQ(format.decimalSeparator, ",");
+    EXPECT_EQ(format.timeSeparator, ":");
+}
+
+} // namespace

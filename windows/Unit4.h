@@ -1,0 +1,22 @@
+// The win window: the move of the win and the prize, for 2500 ms between two games.
+#pragma once
+
+#include "app/forms.h"
+#include "core/form.h"
+#include "core/timer.h"
+
+namespace platform {
+class Application;
+}
+
+class TForm4 : public platform::Form {
+public:
+    TForm4(platform::Application& application, Forms& forms);
+
+    platform::Timer Timer1;  // closes the window and runs the reset
+
+private:
+    void Timer1Timer() {}
+
+    Forms& forms_;
+};
