@@ -40,6 +40,7 @@ public:
     static constexpr platform::Rect CursorClip{10, 10, 10, 10};
 
 private:
+    // The mouse exit's lockout and reset; they run once the input catcher takes movements.
     void Timer1Timer() {}
     void Timer2Timer() {}
 

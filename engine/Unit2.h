@@ -58,6 +58,7 @@ public:
     void Button1Click();
 
 private:
+    // The shuffles and the moves: nothing enables these timers until the game's steps are in place.
     void Timer1Timer() {}
     void Timer2Timer() {}
     void Timer3Timer() {}

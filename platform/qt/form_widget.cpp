@@ -118,8 +118,9 @@ Element* FormWidget::target(const QPointF& position) const
     return form_.elementAt({static_cast<int>(position.x()), static_cast<int>(position.y())});
 }
 
-void FormWidget::mousePressEvent(QMouseEvent* event)
+void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A click is complete when the button comes up over the element, as on every desktop.
     Element* element = target(event->position());
     if (!element)
         return;
