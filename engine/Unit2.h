@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/forms.h"
+#include "app/pictures.h"
 #include "core/geometry.h"
 #include "core/lines.h"
 #include "core/text_number.h"
@@ -46,9 +47,9 @@ public:
     platform::Lines Memo4;  // the settings and statistics file
 
     // Barrel pictures in three sizes, copied onto the main screen at start-up.
-    platform::Picture Image4{"barrel-39x40", {39, 40}};
-    platform::Picture QQQQQ{"barrel-59x60", {59, 60}};
-    platform::Picture VVVVV{"barrel-70x74", {70, 74}};
+    platform::Picture Image4 = pictures::smallBarrel;
+    platform::Picture QQQQQ = pictures::chipBarrel;
+    platform::Picture VVVVV = pictures::largeBarrel;
 
     platform::Timer Timer1;  // ticket shuffle
     platform::Timer Timer2;  // draw shuffle

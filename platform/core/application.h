@@ -68,6 +68,11 @@ public:
     void showException(std::exception_ptr error);
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageButtons buttons);
 
+    // The modal window on top, if one is up: the other forms take no input meanwhile.
+    Form* modalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    void beginModal(Form& form) { modalForms_.push_back(&form); }
+    void endModal(Form& form) { std::erase(modalForms_, &form); }
+
     EventLoop& loop() const { return loop_; }
     WindowSystem& windows() const { return windows_; }
 
@@ -88,6 +93,7 @@ private:
     std::string title_;
     std::vector<std::unique_ptr<OwnedBase>> owned_;
     Form* mainForm_ = nullptr;
+    std::vector<Form*> modalForms_;
     bool terminated_ = false;
 };
 

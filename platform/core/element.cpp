@@ -1,6 +1,7 @@
 // The element models of a form: what stands where, whether it shows, and what it shows.
 #include "core/element.h"
 
+#include "core/application.h"
 #include "core/form.h"
 
 #include <utility>
@@ -44,6 +45,19 @@ void Element::setBounds(Rect bounds)
     changed();
 }
 
+void Element::setAlignClient(bool align)
+{
+    alignClient_ = align;
+    if (!align)
+        return;
+    if (parent_) {
+        setBounds(parent_->alignRect());
+    } else {
+        const Rect client = form_.clientRect();
+        setBounds({0, 0, client.width, client.height});
+    }
+}
+
 void Element::setVisible(bool visible)
 {
     if (visible == visible_)
@@ -56,6 +70,11 @@ void Element::changed()
 {
     if (showing())
         form_.invalidate(formBounds());
+}
+
+Image::Image(Form& form, std::string name, Rect bounds, Element* parent)
+    : Element(form, std::move(name), bounds, parent)
+{
 }
 
 void Image::setPicture(Picture picture)
@@ -72,6 +91,56 @@ void Image::paint(Painter& painter) const
 {
     if (!picture_.empty())
         painter.drawPicture(formBounds(), picture_, stretch_, transparent_);
+}
+
+Label::Label(Form& form, std::string name, Point position, std::string caption, Font font, Element* parent)
+    : Element(form, std::move(name), {position.x, position.y, 0, 0}, parent),
+      caption_(std::move(caption)),
+      font_(std::move(font))
+{
+    fitToCaption();
+}
+
+void Label::setCaption(std::string caption)
+{
+    if (caption == caption_)
+        return;
+    changed();
+    caption_ = std::move(caption);
+    fitToCaption();
+    changed();
+}
+
+void Label::fitToCaption()
+{
+    const Size size = form().application().windows().textMetrics().textSize(caption_, font_);
+    setBounds({bounds().left, bounds().top, size.width, size.height});
+}
+
+void Label::paint(Painter& painter) const
+{
+    const Rect r = formBounds();
+    painter.drawText({r.left, r.top}, caption_, font_);
+}
+
+Panel::Panel(Form& form, std::string name, Rect bounds, Color color, Element* parent)
+    : Element(form, std::move(name), bounds, parent), color_(color)
+{
+}
+
+Rect Panel::alignRect() const
+{
+    const int frame = 2 * bevelWidth;
+    return {frame, frame, bounds().width - 2 * frame, bounds().height - 2 * frame};
+}
+
+void Panel::paint(Painter& painter) const
+{
+    const Rect r = formBounds();
+    painter.fillRect(r, color_);
+    painter.drawBevel(r, bevelWidth, true);
+    painter.drawBevel({r.left + bevelWidth, r.top + bevelWidth, r.width - 2 * bevelWidth, r.height - 2 * bevelWidth},
+                      bevelWidth, true);
 }
 
 } // namespace platform

@@ -5,7 +5,7 @@
 
 #include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace platform {
 
@@ -21,12 +21,15 @@ public:
 
     const std::string& name() const { return name_; }
     Element* parent() const { return parent_; }
+    Form& form() const { return form_; }
 
     // Relative to the parent's client area (the form's, for a top-level element).
     Rect bounds() const { return bounds_; }
     void setBounds(Rect bounds);
     // Relative to the form's client area.
     Rect formBounds() const;
+    // The area that children aligned to their parent fill, relative to this element.
+    virtual Rect alignRect() const { return {0, 0, bounds_.width, bounds_.height}; }
 
     bool visible() const { return visible_; }
     void setVisible(bool visible);
@@ -40,7 +43,7 @@ public:
 
     // Fills the parent's client area and follows its size.
     bool alignClient() const { return alignClient_; }
-    void setAlignClient(bool align) { alignClient_ = align; }
+    void setAlignClient(bool align);
 
     virtual void paint(Painter& painter) const = 0;
 
@@ -68,7 +71,7 @@ private:
 // backdrop colour, the colour of the picture's bottom-left pixel.
 class Image : public Element {
 public:
-    using Element::Element;
+    Image(Form& form, std::string name, Rect bounds, Element* parent = nullptr);
 
     const Picture& picture() const { return picture_; }
     void setPicture(Picture picture);
@@ -77,6 +80,7 @@ public:
     void setStretch(bool stretch) { stretch_ = stretch; }
     bool transparent() const { return transparent_; }
     void setTransparent(bool transparent) { transparent_ = transparent; }
+    // Sized to its picture: takes the picture's size whenever it gets one.
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
@@ -89,13 +93,59 @@ private:
     bool autoSize_ = false;
 };
 
+// A caption: transparent, sized to its text, growing to the right and down from its top-left corner.
+class Label : public Element {
+public:
+    Label(Form& form, std::string name, Point position, std::string caption, Font font, Element* parent = nullptr);
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+    const Font& font() const { return font_; }
+
+    void paint(Painter& painter) const override;
+
+private:
+    void fitToCaption();
+
+    std::string caption_;
+    Font font_;
+};
+
+// A panel framed by a raised 3-D border, two bevels of two pixels; its children lie inside the frame.
+class Panel : public Element {
+public:
+    static constexpr int bevelWidth = 2;
+
+    Panel(Form& form, std::string name, Rect bounds, Color color, Element* parent = nullptr);
+
+    // Inside the frame; children placed by position may still lie over the frame.
+    Rect alignRect() const override;
+    Color color() const { return color_; }
+
+    void paint(Painter& painter) const override;
+
+private:
+    Color color_;
+};
+
 // What a view offers the elements to paint themselves, in form coordinates.
 class Painter {
 public:
     virtual ~Painter() = default;
-    // Draws the picture at the rectangle's corner at its own size, or scaled to the rectangle.
+    // Draws the picture at the rectangle's corner at its own size (clipped to the rectangle), or scaled to it.
     virtual void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) = 0;
     virtual void fillRect(const Rect& rect, Color color) = 0;
+    // A text with its top-left corner at the point.
+    virtual void drawText(Point at, std::string_view text, const Font& font) = 0;
+    // A 3-D frame: light on the top and left edges, dark on the bottom and right ones when raised.
+    virtual void drawBevel(const Rect& rect, int width, bool raised) = 0;
+};
+
+// Measures texts as the view will draw them.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual Size textSize(std::string_view text, const Font& font) const = 0;
 };
 
 } // namespace platform

@@ -88,6 +88,60 @@ void Form::activated()
         OnActivate();
 }
 
+bool Form::acceptsInput() const
+{
+    const Form* modal = application_.modalForm();
+    return shown_ && (!modal || modal == this);
+}
+
+void Form::keyDown(int key)
+{
+    if (acceptsInput() && OnKeyDown)
+        OnKeyDown(key);
+}
+
+void Form::keyPress(char32_t key)
+{
+    if (acceptsInput() && OnKeyPress)
+        OnKeyPress(key);
+}
+
+void Form::keyUp(int key)
+{
+    if (acceptsInput() && OnKeyUp)
+        OnKeyUp(key);
+}
+
+void Form::mouseClick(Point at)
+{
+    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (element && element->OnClick)
+        element->OnClick();
+}
+
+void Form::mouseDoubleClick(Point at)
+{
+    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (element && element->OnDblClick)
+        element->OnDblClick();
+}
+
+void Form::mouseContextMenu(Point at)
+{
+    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (element && element->OnContextPopup)
+        element->OnContextPopup();
+}
+
+void Form::mouseMove(Point at)
+{
+    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (element && element->OnMouseMove) {
+        const Rect r = element->formBounds();
+        element->OnMouseMove({at.x - r.left, at.y - r.top});
+    }
+}
+
 void Form::show()
 {
     shown_ = true;
@@ -99,8 +153,10 @@ void Form::showModal()
     auto nested = application_.loop().makeNestedLoop();
     modal_ = true;
     endModal_ = [&nested] { nested->exit(); };
+    application_.beginModal(*this);
     show();
     nested->exec();
+    application_.endModal(*this);
     endModal_ = nullptr;
     modal_ = false;
     if (shown_) {

@@ -73,6 +73,17 @@ public:
     void clientAreaChanged(Rect rect);
     void activated();
 
+    // Input from the window system, in form coordinates. A form under a modal window of the program takes
+    // none: keys go to its handlers, mouse events to the element they reach.
+    bool acceptsInput() const;
+    void keyDown(int key);
+    void keyPress(char32_t key);
+    void keyUp(int key);
+    void mouseClick(Point at);
+    void mouseDoubleClick(Point at);
+    void mouseContextMenu(Point at);
+    void mouseMove(Point at);
+
     // Event handlers, wired by the concrete form as its window would be.
     std::function<void()> OnActivate;
     std::function<void()> OnClose;

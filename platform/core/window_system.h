@@ -8,6 +8,7 @@
 namespace platform {
 
 class Form;
+class TextMetrics;
 
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageResult { Ok, Cancel };
@@ -23,6 +24,7 @@ public:
     virtual void releaseForm(Form& form) = 0;
 
     virtual Size screenSize() const = 0;
+    virtual const TextMetrics& textMetrics() const = 0;
 
     // Keeps the pointer inside a rectangle of the screen, and hides it; both last until the program ends.
     virtual void confineCursor(Form& over, Rect screenRect) = 0;

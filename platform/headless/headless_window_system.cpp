@@ -5,6 +5,17 @@
 
 namespace platform {
 
+HeadlessWindowSystem::HeadlessWindowSystem(Size screen, const TextMetrics* metrics) : screen_(screen), metrics_(metrics)
+{
+}
+
+Size HeadlessWindowSystem::RoughMetrics::textSize(std::string_view text, const Font& font) const
+{
+    // Counts characters, not the bytes of their UTF-8 form.
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return {static_cast<int>(characters) * font.pixelSize * 6 / 10, font.pixelSize * 5 / 4};
+}
+
 void HeadlessWindowSystem::View::formChanged()
 {
     if (form_.windowState() == WindowState::Maximized && form_.borderStyle() == BorderStyle::None)

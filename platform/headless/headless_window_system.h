@@ -1,6 +1,7 @@
 // A window system that shows nothing and records what the program asked of it, for tests.
 #pragma once
 
+#include "core/element.h"
 #include "core/form.h"
 #include "core/window_system.h"
 
@@ -18,12 +19,14 @@ public:
         std::string text;
     };
 
-    explicit HeadlessWindowSystem(Size screen = {1024, 768}) : screen_(screen) {}
+    // Texts are measured by the metrics given, or roughly (six tenths of the font size a character).
+    explicit HeadlessWindowSystem(Size screen = {1024, 768}, const TextMetrics* metrics = nullptr);
 
     void showForm(Form& form) override;
     void hideForm(Form& form) override;
     void releaseForm(Form& form) override;
     Size screenSize() const override { return screen_; }
+    const TextMetrics& textMetrics() const override { return metrics_ ? *metrics_ : roughMetrics_; }
     void confineCursor(Form& over, Rect screenRect) override;
     void hideCursor() override { cursorHidden = true; }
     void releaseCursor() override;
@@ -52,7 +55,14 @@ private:
         Form& form_;
     };
 
+    class RoughMetrics : public TextMetrics {
+    public:
+        Size textSize(std::string_view text, const Font& font) const override;
+    };
+
     Size screen_;
+    const TextMetrics* metrics_;
+    RoughMetrics roughMetrics_;
     std::vector<std::unique_ptr<View>> views_;
 };
 

@@ -77,15 +77,7 @@ void FormWidget::moveEvent(QMoveEvent*)
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const Color c = form_.color();
-    painter.fillRect(event->rect(), QColor(c.r, c.g, c.b));
-    QtPainter elementPainter(painter, pictures_);
-    const QRect dirty = event->rect();
-    for (const Element* element : form_.elements()) {
-        const Rect r = element->formBounds();
-        if (element->showing() && dirty.intersects(QRect(r.left, r.top, r.width, r.height)))
-            element->paint(elementPainter);
-    }
+    paintForm(painter, form_, event->rect(), pictures_);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)
@@ -95,56 +87,50 @@ void FormWidget::closeEvent(QCloseEvent* event)
     loop_.deliver([this] { form_.close(); });
 }
 
+namespace {
+Point pointOf(const QMouseEvent* event)
+{
+    return {static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+}
+} // namespace
+
 void FormWidget::keyPressEvent(QKeyEvent* event)
 {
     loop_.deliver([this, key = event->key(), text = event->text()] {
-        if (form_.OnKeyDown)
-            form_.OnKeyDown(key);
-        if (!text.isEmpty() && form_.OnKeyPress)
-            form_.OnKeyPress(text.toUcs4().value(0));
+        form_.keyDown(key);
+        if (!text.isEmpty())
+            form_.keyPress(text.toUcs4().value(0));
     });
 }
 
 void FormWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    loop_.deliver([this, key = event->key()] {
-        if (form_.OnKeyUp)
-            form_.OnKeyUp(key);
-    });
-}
-
-Element* FormWidget::target(const QPointF& position) const
-{
-    return form_.elementAt({static_cast<int>(position.x()), static_cast<int>(position.y())});
+    if (event->isAutoRepeat())
+        return;
+    loop_.deliver([this, key = event->key()] { form_.keyUp(key); });
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A click is complete when the button comes up over the element, as on every desktop.
-    Element* element = target(event->position());
-    if (!element)
-        return;
-    if (event->button() == Qt::LeftButton && element->OnClick)
-        loop_.deliver(element->OnClick);
-    else if (event->button() == Qt::RightButton && element->OnContextPopup)
-        loop_.deliver(element->OnContextPopup);
+    // A click is complete when the button comes up, as on every desktop.
+    const Point at = pointOf(event);
+    if (event->button() == Qt::LeftButton)
+        loop_.deliver([this, at] { form_.mouseClick(at); });
+    else if (event->button() == Qt::RightButton)
+        loop_.deliver([this, at] { form_.mouseContextMenu(at); });
 }
 
 void FormWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    Element* element = target(event->position());
-    if (element && event->button() == Qt::LeftButton && element->OnDblClick)
-        loop_.deliver(element->OnDblClick);
+    const Point at = pointOf(event);
+    if (event->button() == Qt::LeftButton)
+        loop_.deliver([this, at] { form_.mouseDoubleClick(at); });
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    Element* element = target(event->position());
-    if (element && element->OnMouseMove) {
-        const Rect r = element->formBounds();
-        const Point at{static_cast<int>(event->position().x()) - r.left, static_cast<int>(event->position().y()) - r.top};
-        loop_.deliver([element, at] { element->OnMouseMove(at); });
-    }
+    const Point at = pointOf(event);
+    loop_.deliver([this, at] { form_.mouseMove(at); });
 }
 
 } // namespace platform

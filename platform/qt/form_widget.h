@@ -30,7 +30,6 @@ protected:
 
 private:
     void reportClientArea();
-    Element* target(const QPointF& position) const;
 
     Form& form_;
     EventLoop& loop_;

@@ -1,13 +1,25 @@
 // Paints element models with QPainter; pictures come from the program's resources.
 #include "qt/qt_painter.h"
 
-#include <QBitmap>
+#include "core/form.h"
+#include "qt/fonts.h"
+
 #include <QImage>
 #include <QPainter>
 
 namespace platform {
 
 namespace {
+
+QColor toQColor(Color color)
+{
+    return {color.r, color.g, color.b};
+}
+
+QRect toQRect(const Rect& r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
 
 QPixmap load(const Picture& picture, bool transparent)
 {
@@ -16,12 +28,12 @@ QPixmap load(const Picture& picture, bool transparent)
         return {};
     if (transparent) {
         // The backdrop colour is the colour of the bottom-left pixel.
-        const QRgb backdrop = image.pixel(0, image.height() - 1);
+        const QRgb backdrop = image.pixel(0, image.height() - 1) & 0xFFFFFFu;
         image = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x) {
-                if ((line[x] & 0xFFFFFFu) == (backdrop & 0xFFFFFFu))
+                if ((line[x] & 0xFFFFFFu) == backdrop)
                     line[x] = 0;
             }
         }
@@ -45,15 +57,52 @@ void QtPainter::drawPicture(const Rect& rect, const Picture& picture, bool stret
     const QPixmap& pixmap = pictures_.pixmap(picture, transparent);
     if (pixmap.isNull())
         return;
-    if (stretch)
-        painter_.drawPixmap(QRect(rect.left, rect.top, rect.width, rect.height), pixmap);
-    else
+    if (stretch) {
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter_.drawPixmap(toQRect(rect), pixmap);
+    } else {
         painter_.drawPixmap(rect.left, rect.top, pixmap, 0, 0, rect.width, rect.height);
+    }
 }
 
 void QtPainter::fillRect(const Rect& rect, Color color)
 {
-    painter_.fillRect(QRect(rect.left, rect.top, rect.width, rect.height), QColor(color.r, color.g, color.b));
+    painter_.fillRect(toQRect(rect), toQColor(color));
+}
+
+void QtPainter::drawText(Point at, std::string_view text, const Font& font)
+{
+    const QFont qfont = toQFont(font);
+    painter_.setFont(qfont);
+    painter_.setPen(toQColor(font.color));
+    const QFontMetrics metrics(qfont);
+    painter_.drawText(QPoint(at.x, at.y + metrics.ascent()),
+                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
+{
+    const QColor light(255, 255, 255), shadow(128, 128, 128);
+    const QColor topLeft = raised ? light : shadow;
+    const QColor bottomRight = raised ? shadow : light;
+    for (int i = 0; i < width; ++i) {
+        const int l = rect.left + i, t = rect.top + i, r = rect.right() - 1 - i, b = rect.bottom() - 1 - i;
+        painter_.fillRect(l, t, r - l + 1, 1, topLeft);
+        painter_.fillRect(l, t, 1, b - t + 1, topLeft);
+        painter_.fillRect(l, b, r - l + 1, 1, bottomRight);
+        painter_.fillRect(r, t, 1, b - t + 1, bottomRight);
+    }
+}
+
+void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PictureCache& pictures)
+{
+    painter.setClipRect(dirty);
+    painter.fillRect(dirty, toQColor(form.color()));
+    QtPainter elementPainter(painter, pictures);
+    for (const Element* element : form.elements()) {
+        if (element->showing() && dirty.intersects(toQRect(element->formBounds())))
+            element->paint(elementPainter);
+    }
 }
 
 } // namespace platform

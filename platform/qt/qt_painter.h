@@ -9,8 +9,11 @@
 #include <string>
 
 class QPainter;
+class QRect;
 
 namespace platform {
+
+class Form;
 
 // Loads each picture once; a transparent one also once with its backdrop colour taken out.
 class PictureCache {
@@ -27,10 +30,15 @@ public:
 
     void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) override;
     void fillRect(const Rect& rect, Color color) override;
+    void drawText(Point at, std::string_view text, const Font& font) override;
+    void drawBevel(const Rect& rect, int width, bool raised) override;
 
 private:
     QPainter& painter_;
     PictureCache& pictures_;
 };
+
+// Paints what of the form lies in the dirty rectangle: its colour, then its shown elements bottom to top.
+void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PictureCache& pictures);
 
 } // namespace platform

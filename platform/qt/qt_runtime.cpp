@@ -1,6 +1,7 @@
 // The Qt back end in one piece: the toolkit's application, the event loop, the window system and the signals.
 #include "qt/qt_runtime.h"
 
+#include "qt/fonts.h"
 #include "qt/termination_signals.h"
 
 #include <filesystem>
@@ -12,6 +13,7 @@ QtRuntime::QtRuntime(int& argc, char** argv)
 {
     // The last window closing is no reason to end: only the program's own handlers end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    registerProgramFonts();
     for (int i = 1; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
 }

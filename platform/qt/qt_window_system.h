@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/window_system.h"
+#include "qt/fonts.h"
 #include "qt/qt_painter.h"
 #include "qt/x11_cursor.h"
 
@@ -22,6 +23,7 @@ public:
     void hideForm(Form& form) override;
     void releaseForm(Form& form) override;
     Size screenSize() const override;
+    const TextMetrics& textMetrics() const override { return metrics_; }
     void confineCursor(Form& over, Rect screenRect) override;
     void hideCursor() override;
     void releaseCursor() override;
@@ -33,6 +35,7 @@ private:
 
     EventLoop& loop_;
     PictureCache pictures_;
+    QtTextMetrics metrics_;
     std::map<Form*, std::unique_ptr<FormWidget>> widgets_;
     X11CursorConfinement confinement_;
     bool cursorHidden_ = false;

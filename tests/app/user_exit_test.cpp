@@ -1,0 +1,169 @@
+// Ending on user input: keys and clicks at once, mouse movement only through the movement warning.
+#include "app/Unit1.h"
+#include "app/program.h"
+
+#include "support/headless_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr platform::Point kCursor{15, 15};  // where the confined cursor sits, over the input catcher
+
+class UserExit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.application.start();
+        app.loop.runFor(1000);
+    }
+
+    // What the first game's start does for the mouse exit.
+    void startGame() { form.X.setEnabled(true); }
+
+    std::string stage() const
+    {
+        std::string shown;
+        for (const platform::Image* x : {&form.X0, &form.X1, &form.X11, &form.X2, &form.X22, &form.X222})
+            shown += x->visible() ? "#" : ".";
+        return shown;
+    }
+
+    HeadlessApplication app{{"/S"}};
+    Program program{app.application};
+    TForm1& form = *program.forms.Form1;
+};
+
+} // namespace
+
+TEST_F(UserExit, AnyKeyEndsTheProgram)
+{
+    for (auto press : {0, 1, 2}) {
+        HeadlessApplication other{{"/S"}};
+        Program p{other.application};
+        other.application.start();
+        other.loop.runFor(10);
+        TForm1& f = *p.forms.Form1;
+        if (press == 0)
+            f.keyDown(32);
+        else if (press == 1)
+            f.keyPress(U'ж');
+        else
+            f.keyUp(32);
+        EXPECT_TRUE(other.application.terminated()) << "key event " << press;
+        other.application.destroyForms();
+    }
+}
+
+TEST_F(UserExit, BeforeTheFirstGameMovementsAndClicksDoNothingButADoubleClickEnds)
+{
+    for (int i = 0; i < 10; ++i) {
+        app.loop.at(1000 + 200 * i, [&] { form.mouseMove(kCursor); });
+    }
+    app.loop.at(3500, [&] { form.mouseClick(kCursor); });
+    app.loop.at(3600, [&] { form.mouseContextMenu(kCursor); });
+    app.loop.runFor(5000);
+    EXPECT_FALSE(app.application.terminated());
+    EXPECT_EQ(form.Edit1, "0");
+    EXPECT_EQ(stage(), "......");
+
+    // With the catcher disabled the double click reaches the background.
+    form.mouseDoubleClick(kCursor);
+    EXPECT_TRUE(app.application.terminated());
+}
+
+TEST_F(UserExit, OnceAGameHasStartedAnyClickOnTheCatcherEnds)
+{
+    for (auto click : {&platform::Form::mouseClick, &platform::Form::mouseDoubleClick, &platform::Form::mouseContextMenu}) {
+        HeadlessApplication other{{"/S"}};
+        Program p{other.application};
+        other.application.start();
+        other.loop.runFor(10);
+        p.forms.Form1->X.setEnabled(true);
+        (p.forms.Form1->*click)(kCursor);
+        EXPECT_TRUE(other.application.terminated());
+        other.application.destroyForms();
+    }
+}
+
+TEST_F(UserExit, AModalWindowTakesAllInputFromTheMainScreen)
+{
+    startGame();
+    platform::Form window(app.application, "result");
+    app.loop.at(1500, [&] { form.keyDown(32); });
+    app.loop.at(1600, [&] { form.mouseClick(kCursor); });
+    app.loop.at(1700, [&] { form.mouseMove(kCursor); });
+    platform::Timer closer(app.loop, 2500, [&] { window.close(); });
+    app.loop.at(1000, [&] {
+        closer.setEnabled(true);
+        window.showModal();
+        closer.setEnabled(false);
+    });
+    app.loop.runFor(2600);
+    EXPECT_FALSE(app.application.terminated());
+    EXPECT_EQ(form.Edit1, "0");
+
+    form.keyDown(32);
+    EXPECT_TRUE(app.application.terminated());
+}
+
+struct WarningCase {
+    const char* name;
+    std::vector<int> moves;  // ms after the game started
+    int endsAt;              // the movement that ended the program, or -1 when it goes on
+    // What is seen at these moments: the count, then the six warning barrels X0 X1 X11 X2 X22 X222.
+    std::vector<std::pair<int, std::string>> seen;
+};
+
+TEST_F(UserExit, TheMovementWarningCountsFiveMovementsWithinOneResetPeriod)
+{
+    const WarningCase cases[] = {
+        {"five counted movements end", {0, 200, 400, 600, 800}, 800,
+         {{100, "1 ......"}, {300, "2 #....."}, {500, "3 .##..."}, {700, "4 ...###"}}},
+        {"a movement inside the lockout is not counted", {0, 50, 99, 150, 170, 300, 450, 600}, 600,
+         {{120, "1 ......"}, {160, "2 #....."}, {200, "2 #....."}, {500, "4 ...###"}}},
+        {"a reset hides the barrels and starts the count again", {0, 200, 3100, 3300}, -1,
+         {{2900, "2 #....."}, {3050, "0 ......"}, {3200, "1 ......"}, {3400, "2 #....."}}},
+        {"the reset clock runs from the first counted movement, undisturbed",
+         {0, 2900, 3100, 3300, 3500, 3700, 3900}, 3900,
+         {{2950, "2 #....."}, {3050, "0 ......"}, {3800, "4 ...###"}}},
+        {"a reset between the fourth and the fifth movement saves the screensaver", {0, 1000, 2000, 2900, 3100}, -1,
+         {{2950, "4 ...###"}, {3050, "0 ......"}, {3150, "1 ......"}}},
+        {"resets follow every 3000 ms", {0, 200, 5900, 6100, 6300}, -1,
+         {{3050, "0 ......"}, {5950, "1 ......"}, {6050, "0 ......"}, {6200, "1 ......"}, {6350, "2 #....."}}},
+    };
+    for (const WarningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessApplication other{{"/S"}};
+        Program p{other.application};
+        TForm1& f = *p.forms.Form1;
+        other.application.start();
+        other.loop.runFor(1000);
+        const std::int64_t t0 = other.loop.now();
+        f.X.setEnabled(true);
+        int endedAt = -1;
+        for (int move : c.moves) {
+            other.loop.at(t0 + move, [&, move] {
+                f.mouseMove(kCursor);
+                if (other.application.terminated() && endedAt < 0)
+                    endedAt = move;
+            });
+        }
+        std::vector<std::pair<int, std::string>> seen;
+        for (const auto& [at, expected] : c.seen) {
+            other.loop.at(t0 + at, [&, at = at] {
+                std::string shown = f.Edit1 + " ";
+                for (const platform::Image* x : {&f.X0, &f.X1, &f.X11, &f.X2, &f.X22, &f.X222})
+                    shown += x->visible() ? "#" : ".";
+                seen.emplace_back(at, shown);
+            });
+        }
+        other.loop.runFor(7000);
+        EXPECT_EQ(endedAt, c.endsAt);
+        EXPECT_EQ(seen, c.seen);
+        other.application.destroyForms();
+    }
+}
