@@ -105,4 +105,13 @@ void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PictureC
     }
 }
 
+QImage renderForm(const Form& form, PictureCache& pictures)
+{
+    const Rect client = form.clientRect();
+    QImage image(client.width, client.height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintForm(painter, form, image.rect(), pictures);
+    return image;
+}
+
 } // namespace platform

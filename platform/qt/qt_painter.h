@@ -3,6 +3,7 @@
 
 #include "core/element.h"
 
+#include <QImage>
 #include <QPixmap>
 
 #include <map>
@@ -40,5 +41,8 @@ private:
 
 // Paints what of the form lies in the dirty rectangle: its colour, then its shown elements bottom to top.
 void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PictureCache& pictures);
+
+// The whole client area of the form as a picture, painted as its window would be; needs no display.
+QImage renderForm(const Form& form, PictureCache& pictures);
 
 } // namespace platform

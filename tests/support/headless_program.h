@@ -28,8 +28,10 @@ private:
 };
 
 struct HeadlessApplication {
-    explicit HeadlessApplication(std::vector<std::string> arguments, platform::FormatSettings format = {})
-        : application(loop, windows, {std::move(arguments), "/opt/varnika/varnika", std::move(format)})
+    explicit HeadlessApplication(std::vector<std::string> arguments, platform::FormatSettings format = {},
+                                 const platform::TextMetrics* metrics = nullptr)
+        : windows({1024, 768}, metrics),
+          application(loop, windows, {std::move(arguments), "/opt/varnika/varnika", std::move(format)})
     {
     }
 

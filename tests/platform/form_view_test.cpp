@@ -1,0 +1,101 @@
+// What a view hears of a form's changes: the places that look different, and nothing while nothing changes.
+#include "core/application.h"
+#include "core/element.h"
+#include "core/form.h"
+#include "core/virtual_loop.h"
+#include "headless/headless_window_system.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::Rect;
+
+namespace {
+
+struct RecordingView : platform::FormView {
+    void invalidate(const Rect& rect) override { dirty.push_back(rect); }
+    void formChanged() override {}
+    std::vector<Rect> dirty;
+};
+
+// The union of what was invalidated covers exactly the expected rectangle.
+Rect covered(const std::vector<Rect>& dirty)
+{
+    Rect all;
+    for (const Rect& r : dirty)
+        all = all.united(r);
+    return all;
+}
+
+class FormView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        form.attachView(&view);
+        view.dirty.clear();
+    }
+
+    platform::VirtualLoop loop;
+    platform::HeadlessWindowSystem windows;
+    platform::Application application{loop, windows, {{}, "/opt/varnika/varnika", {}}};
+    platform::Form form{application, "form"};
+    platform::Image barrel{form, "barrel", {100, 50, 17, 17}};
+    platform::Label caption{form, "caption", {300, 20}, "Ход", {"Comic Sans MS", 15, true, platform::colors::lime}};
+    platform::Panel panel{form, "panel", {400, 400, 200, 100}, platform::colors::buttonFace};
+    platform::Label inside{form, "inside", {10, 10}, "0", {"Times New Roman", 32, true, platform::colors::orange}, &panel};
+    RecordingView view;
+};
+
+} // namespace
+
+TEST_F(FormView, NothingIsRepaintedWhileNothingChanges)
+{
+    barrel.setVisible(true);
+    caption.setCaption("Ход");
+    barrel.setPicture({});
+    loop.runFor(60'000);
+    EXPECT_TRUE(view.dirty.empty());
+}
+
+TEST_F(FormView, ShowingOrHidingRepaintsTheElementsPlaceOnly)
+{
+    barrel.hide();
+    EXPECT_EQ(covered(view.dirty), (Rect{100, 50, 17, 17}));
+    view.dirty.clear();
+    barrel.show();
+    EXPECT_EQ(covered(view.dirty), (Rect{100, 50, 17, 17}));
+}
+
+TEST_F(FormView, ANewPictureRepaintsTheOldAndTheNewPlace)
+{
+    barrel.setAutoSize(true);
+    barrel.setPicture({"barrel_39x40", {39, 40}});
+    EXPECT_EQ(covered(view.dirty), (Rect{100, 50, 39, 40}));
+}
+
+TEST_F(FormView, ACaptionRepaintsTheOldAndTheNewExtentOfTheLabel)
+{
+    const Rect before = caption.formBounds();
+    caption.setCaption("Ход: 17");
+    const Rect after = caption.formBounds();
+    EXPECT_GT(after.width, before.width);
+    EXPECT_EQ(covered(view.dirty), before.united(after));
+
+    view.dirty.clear();
+    caption.setCaption("Ход");
+    EXPECT_EQ(covered(view.dirty), before.united(after));
+}
+
+TEST_F(FormView, AChildOfAPanelRepaintsInFormCoordinatesAndNotWhileThePanelIsHidden)
+{
+    inside.setCaption("12");
+    EXPECT_EQ(covered(view.dirty).left, 410);
+    EXPECT_EQ(covered(view.dirty).top, 410);
+
+    panel.hide();
+    view.dirty.clear();
+    inside.setCaption("13");
+    EXPECT_TRUE(view.dirty.empty());
+}

@@ -1,0 +1,135 @@
+// Renders a form of the program in any state to a PNG, without a display: for the README and for looking.
+//
+//   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--run MS] [CHANGE...]
+//
+// The program starts in screensaver mode on a virtual clock and runs MS milliseconds (0 by default); then
+// each CHANGE is applied to the named element of the form: "Label5=Ход: 17" sets a caption, "N17+" shows,
+// "N17-" hides, "N17@barrel_39x40" gives a picture by its resource name.
+#include "app/Unit1.h"
+#include "app/program.h"
+#include "core/application.h"
+#include "core/element.h"
+#include "core/virtual_loop.h"
+#include "headless/headless_window_system.h"
+#include "qt/fonts.h"
+#include "qt/qt_painter.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+platform::Element* findElement(const platform::Form& form, const std::string& name)
+{
+    for (platform::Element* e : form.elements()) {
+        if (e->name() == name)
+            return e;
+    }
+    return nullptr;
+}
+
+// Applies one change; tells what was wrong with it, or nothing.
+std::string apply(const platform::Form& form, const std::string& change)
+{
+    const auto op = change.find_first_of("=+-@");
+    if (op == std::string::npos || op == 0)
+        return "not a change: " + change;
+    platform::Element* element = findElement(form, change.substr(0, op));
+    if (!element)
+        return "no element " + change.substr(0, op) + " on " + form.name();
+    const std::string value = change.substr(op + 1);
+    switch (change[op]) {
+    case '+': element->show(); break;
+    case '-': element->hide(); break;
+    case '=':
+        if (auto* label = dynamic_cast<platform::Label*>(element))
+            label->setCaption(value);
+        else
+            return element->name() + " has no caption";
+        break;
+    case '@': {
+        auto* image = dynamic_cast<platform::Image*>(element);
+        if (!image)
+            return element->name() + " shows no picture";
+        const QImage picture(QString::fromStdString(":/pictures/" + value + ".png"));
+        if (picture.isNull())
+            return "no picture " + value;
+        image->setPicture({value, {picture.width(), picture.height()}});
+        break;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: varnika_render OUT.png [--form Form1|Form4|Form5] [--size WxH] [--run MS] [CHANGE...]\n";
+        return 2;
+    }
+    // A private runtime folder: the render never meets a running screensaver's instance lock.
+    char runtime[] = "/tmp/varnika-render-XXXXXX";
+    if (!::mkdtemp(runtime))
+        return 1;
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication qtApplication(argc, argv);
+    platform::registerProgramFonts();
+
+    std::string out = argv[1], formName = "Form1";
+    platform::Size screen{1024, 768};
+    long runMs = 0;
+    std::vector<std::string> changes;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--form" && i + 1 < argc)
+            formName = argv[++i];
+        else if (arg == "--size" && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &screen.width, &screen.height);
+        else if (arg == "--run" && i + 1 < argc)
+            runMs = std::atol(argv[++i]);
+        else
+            changes.push_back(arg);
+    }
+
+    int status = 0;
+    {
+        platform::QtTextMetrics metrics;
+        platform::VirtualLoop loop;
+        platform::HeadlessWindowSystem windows(screen, &metrics);
+        platform::Application application(loop, windows, {{"/S"}, "/opt/varnika/varnika", {",", ":"}});
+        Program program(application);
+        application.start();
+        loop.runFor(runMs);
+
+        const platform::Form* form = program.forms.Form1;
+        if (formName == "Form4")
+            form = program.forms.Form4;
+        else if (formName == "Form5")
+            form = program.forms.Form5;
+        for (const std::string& change : changes) {
+            if (const std::string problem = apply(*form, change); !problem.empty()) {
+                std::cerr << problem << "\n";
+                status = 2;
+            }
+        }
+        platform::PictureCache pictures;
+        if (status == 0 && !platform::renderForm(*form, pictures).save(QString::fromStdString(out))) {
+            std::cerr << "cannot write " << out << "\n";
+            status = 1;
+        }
+    }
+    std::filesystem::remove_all(runtime);
+    return status;
+}
