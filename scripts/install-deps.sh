@@ -12,7 +12,7 @@ packages=(
   # tests
   libgtest-dev xvfb xdotool x11-utils
   # fonts close to the program's own faces, Cyrillic included
-  fonts-liberation2 fonts-dejavu-core fonts-comic-neue fonts-fantasque-sans fonts-wine
+  fonts-liberation2 fonts-dejavu-core fonts-comic-neue fonts-fantasque-sans
 )
 
 missing=()

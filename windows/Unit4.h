@@ -1,22 +1,16 @@
 // The win window: the move of the win and the prize, for 2500 ms between two games.
 #pragma once
 
-#include "app/forms.h"
-#include "core/form.h"
-#include "core/timer.h"
+#include "windows/result_frame.h"
 
-namespace platform {
-class Application;
-}
-
-class TForm4 : public platform::Form {
+class TForm4 : public ResultFrame {
 public:
     TForm4(platform::Application& application, Forms& forms);
 
-    platform::Timer Timer1;  // closes the window and runs the reset
+    platform::Label Label1;
+    platform::Label Label3;   // the move of the win
+    platform::Label Label2;   // the prize
 
-private:
-    void Timer1Timer() {}
-
-    Forms& forms_;
+    std::string Edit1 = "0";   // moves short of 88, then the prize
+    std::string Edit2 = "88";
 };

@@ -1,22 +1,19 @@
 // The loss window: the three barrels never drawn, for 2500 ms between two games.
 #pragma once
 
-#include "app/forms.h"
-#include "core/form.h"
-#include "core/timer.h"
+#include "windows/result_frame.h"
 
-namespace platform {
-class Application;
-}
-
-class TForm5 : public platform::Form {
+class TForm5 : public ResultFrame {
 public:
     TForm5(platform::Application& application, Forms& forms);
 
-    platform::Timer Timer1;  // closes the window and runs the reset
-
-private:
-    void Timer1Timer() {}
-
-    Forms& forms_;
+    platform::Label Label1;
+    platform::Label Label2;
+    // The barrels never drawn, each number over its barrel.
+    platform::Image O1;
+    platform::Label P1;
+    platform::Image O2;
+    platform::Label P2;
+    platform::Image O3;
+    platform::Label P3;
 };

@@ -2,23 +2,14 @@
 // also carry Cyrillic; and text measured the way it is drawn.
 #include "qt/fonts.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
-#include <filesystem>
 #include <map>
 
 namespace platform {
 
 namespace {
-
-// Debian's Wine font package has faithful Tahoma and MS Sans Serif, outside fontconfig's folders.
-constexpr const char* kExtraFontFiles[] = {
-    "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
-    "/usr/share/wine/fonts/ms_sans_serif.ttf",
-};
 
 // Comic Neue has the Latin letters and the digits of the board but no Cyrillic; Fantasque Sans, a face
 // drawn after the same comic hand, fills in the Cyrillic letters.
@@ -27,21 +18,13 @@ const std::map<std::string, QStringList>& equivalents()
     static const std::map<std::string, QStringList> table{
         {"Comic Sans MS", {"Comic Neue", "Fantasque Sans Mono", "DejaVu Sans"}},
         {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
-        {"Tahoma", {"Tahoma", "DejaVu Sans"}},
-        {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}},
+        {"Tahoma", {"DejaVu Sans"}},
+        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
     };
     return table;
 }
 
 } // namespace
-
-void registerProgramFonts()
-{
-    for (const char* file : kExtraFontFiles) {
-        if (std::filesystem::exists(file))
-            QFontDatabase::addApplicationFont(QString::fromUtf8(file));
-    }
-}
 
 QFont toQFont(const Font& font)
 {

@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// Registers the font files that fontconfig does not know of by itself (Wine's Tahoma and MS Sans Serif).
-void registerProgramFonts();
-
 QFont toQFont(const Font& font);
 
 class QtTextMetrics : public TextMetrics {

@@ -13,7 +13,6 @@ QtRuntime::QtRuntime(int& argc, char** argv)
 {
     // The last window closing is no reason to end: only the program's own handlers end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    registerProgramFonts();
     for (int i = 1; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
 }

@@ -131,7 +131,6 @@ TEST_F(Rendered, TheMoveCaptionDrawsItsCyrillicText)
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    platform::registerProgramFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

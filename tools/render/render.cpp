@@ -85,7 +85,6 @@ int main(int argc, char** argv)
     ::setenv("XDG_RUNTIME_DIR", runtime, 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication qtApplication(argc, argv);
-    platform::registerProgramFonts();
 
     std::string out = argv[1], formName = "Form1";
     platform::Size screen{1024, 768};

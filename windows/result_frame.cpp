@@ -1,0 +1,25 @@
+// The frame the win and loss windows share: a borderless window with a raised panel, the cream background,
+// the logo, and the 2500 ms timer after which the next game is set up.
+#include "windows/result_frame.h"
+
+#include "app/pictures.h"
+#include "core/application.h"
+#include "windows/centred.h"
+
+#include <utility>
+
+ResultFrame::ResultFrame(platform::Application& application, std::string name, Forms& forms)
+    : Form(application, std::move(name)),
+      Panel1(*this, "Panel1", {0, 0, 473, 241}, platform::colors::buttonFace),
+      Image2(*this, "Image2", {4, 4, 465, 233}, &Panel1),
+      Image1(*this, "Image1", {0, 0, 248, 100}, &Panel1),
+      Timer1(application.loop(), 2500, [this] { Timer1Timer(); }),
+      forms_(forms)
+{
+    setBorderStyle(platform::BorderStyle::None);
+    setClientRect(centredOnScreen(application.windows().screenSize(), 473, 241));
+    Image2.setAlignClient(true);
+    Image2.setPicture(pictures::resultCream);
+    Image1.setAutoSize(true);
+    Image1.setPicture(pictures::logo);
+}

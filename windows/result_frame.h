@@ -1,0 +1,32 @@
+// The frame the win and loss windows share: a borderless window with a raised panel, the cream background,
+// the logo, and the 2500 ms timer after which the next game is set up.
+#pragma once
+
+#include "app/forms.h"
+#include "core/element.h"
+#include "core/form.h"
+#include "core/timer.h"
+
+#include <string>
+
+namespace platform {
+class Application;
+}
+
+class ResultFrame : public platform::Form {
+public:
+    ResultFrame(platform::Application& application, std::string name, Forms& forms);
+
+    platform::Panel Panel1;
+    platform::Image Image2;   // the cream background
+    platform::Image Image1;   // the logo
+    platform::Timer Timer1;   // closes the window and runs the reset
+
+protected:
+    static platform::Font tahoma(int pixelSize) { return {"Tahoma", pixelSize, true, platform::colors::orange}; }
+
+    Forms& forms_;
+
+private:
+    virtual void Timer1Timer() {}
+};
