@@ -13,7 +13,7 @@ export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -108,6 +108,20 @@ sleep 0.3
 xdotool key space
 wait_exit $saver 5
 [ "$rc" = 0 ] && pass "/s: a key ends it with exit code 0" || fail "/s: a key gave $rc"
+
+# Before the first game, mouse movement and a single click do nothing; a double click ends the screensaver.
+"$varnika" /s &
+saver=$!
+pids+=($saver)
+find_window $saver >/dev/null
+sleep 0.3
+for target in "300 300" "12 12" "600 100" "18 11" "700 700" "500 500"; do xdotool mousemove $target; sleep 0.15; done
+xdotool click 1
+sleep 0.3
+if kill -0 $saver 2>/dev/null; then pass "/s: movements and a click before the first game do not end it"; else fail "/s: ended by movement or a click"; fi
+xdotool click --repeat 2 --delay 80 1
+wait_exit $saver 5
+[ "$rc" = 0 ] && pass "/s: a double click ends it with exit code 0" || fail "/s: a double click gave $rc"
 
 # Settings mode: the dialog, and nothing else, is on screen; a new start is refused meanwhile.
 for args in "" "/c" "/c:1234" "-s"; do
