@@ -1,9 +1,14 @@
 // The lotto engine: a form that is never shown, whose named cells hold the whole state of the game.
 #include "engine/Unit2.h"
 
+#include "app/Unit1.h"
 #include "core/application.h"
+#include "core/errors.h"
+#include "store/settings_file.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -12,11 +17,20 @@ platform::Lines allBarrels()
 {
     platform::Lines lines;
     for (int k = 1; k <= 90; ++k) {
-        char text[3];
+        char text[4];
         std::snprintf(text, sizeof text, "%02d", k);
         lines.add(text);
     }
     return lines;
+}
+
+// A timer interval from a number: a whole count of milliseconds, rounded half to even.
+unsigned intervalOf(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= 0 && rounded <= std::numeric_limits<unsigned>::max()))
+        throw platform::Error("Overflow while converting variant of type (Double) into type (LongWord)");
+    return static_cast<unsigned>(rounded);
 }
 
 } // namespace
@@ -35,6 +49,140 @@ TForm2::TForm2(platform::Application& application, Forms& forms)
 
 void TForm2::Button1Click()
 {
-    // Program folder. The settings file, the pictures and the first shuffle follow it here.
+    TForm1& screen = *forms_.Form1;
+
     Win = application_.exeFolder();
+    Memo4.clear();
+    store::loadLines(Memo4, store::settingsPath(Win));
+
+    E = store::readLine(Memo4, 5);
+    E = " " + E;
+    E1 = store::readLine(Memo4, 0);
+    screen.Label3.setCaption("Сыгранно игр: " + E1);
+    E2 = store::readLine(Memo4, 1);
+    screen.Label2.setCaption("Заработанно денег: " + currency(E2));
+    E3 = store::readLine(Memo4, 2);
+    screen.Label4.setCaption("Потраченно денег: " + currency(E3));
+    Edit1 = store::readLine(Memo4, 3);
+    Timer3.setInterval(intervalOf(numbers_.value(Edit1)));
+    Edit8 = store::readLine(Memo4, 4);
+    E4 = store::readLine(Memo4, 6);
+
+    screen.Panel2.show();
+    Edit12 = numbers_.plus(E1, 1);
+    screen.Label6.setCaption(Edit12);
+
+    for (int k = 1; k <= 90; ++k)
+        screen.N(k).setPicture(Image4);
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c <= 8; ++c)
+            screen.J(r, c).setPicture(QQQQQ);
+    }
+    for (platform::Image* barrel : {&screen.O1, &screen.O2, &screen.O3, &screen.O4, &screen.O5, &screen.X0,
+                                    &screen.X1, &screen.X11, &screen.X2, &screen.X22, &screen.X222})
+        barrel->setPicture(VVVVV);
+
+    Memo2.clear();
+    Edit1 = "0";
+    random.setSeed(static_cast<std::uint64_t>(application_.secondsNow()));
+    Timer1.setEnabled(true);
+}
+
+bool TForm2::shuffleStep()
+{
+    Edit4 = numbers_.minus(Edit4, 1);
+    const auto poolSize = static_cast<std::uint32_t>(numbers_.value(Edit4));
+    Edit1 = numbers_.text(random.random(poolSize));
+    const auto index = static_cast<std::size_t>(numbers_.value(Edit1));
+    Edit2 = Memo1.line(index);
+    Memo1.remove(index);
+    Memo2.add(Edit2);
+    return Memo2.count() == 90;
+}
+
+void TForm2::Timer1Timer()
+{
+    Timer1.setEnabled(false);
+    if (shuffleStep())
+        Button2Click();
+    else
+        Timer1.setEnabled(true);
+}
+
+void TForm2::Timer2Timer()
+{
+    Timer2.setEnabled(false);
+    if (shuffleStep())
+        Timer3.setEnabled(true);
+    else
+        Timer2.setEnabled(true);
+}
+
+void TForm2::Button2Click()
+{
+    if (U0 == "6")
+        U0 = "0";
+    Edit1 = Memo2.line(0);
+    Memo2.remove(0);
+    U0 = numbers_.plus(U0, 1);
+    U00 = Edit1.substr(0, 1);
+    if (UU == "30") {
+        forms_.Form1->Panel2.hide();
+        Button5Click();
+        return;
+    }
+    Button3Click();
+}
+
+void TForm2::Button3Click()
+{
+    TForm1& screen = *forms_.Form1;
+    Edit5 = "0";
+    Edit1 = numbers_.minus(Edit1, 0);
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c <= 8; ++c) {
+            platform::Label& cell = screen.I(r, c);
+            if (U0 == std::to_string(r) && U00 == std::to_string(c) && !cell.visible()) {
+                cell.show();
+                cell.setCaption(Edit1);
+                Edit5 = "1";
+            }
+        }
+    }
+    if (Edit5 == "1") {
+        UU = numbers_.plus(UU, 1);
+        Button2Click();
+    } else {
+        Button4Click();
+    }
+}
+
+void TForm2::Button4Click()
+{
+    if (Edit5 != "0")
+        return;
+    char twoDigits[8];
+    std::snprintf(twoDigits, sizeof twoDigits, "%02d", static_cast<int>(numbers_.value(Edit1)));
+    Memo2.add(twoDigits);
+    Edit1 = Memo2.line(0);
+    Memo2.remove(0);
+    U00 = Edit1.substr(0, 1);
+    Button3Click();
+}
+
+void TForm2::Button5Click()
+{
+    TForm1& screen = *forms_.Form1;
+    E3 = numbers_.sum(E3, E4);
+    screen.Label4.setCaption("Потраченно денег: " + currency(E3));
+    Memo1.clear();
+    Memo1.setText(Memo3.text());
+    Memo2.clear();
+    Edit1 = "0";
+    Edit4 = "91";
+    Edit6 = "0";
+    Edit9 = "0";
+    Edit11 = "0";
+    screen.X.setEnabled(true);
+    Timer2.setEnabled(true);
 }

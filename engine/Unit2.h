@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "core/geometry.h"
 #include "core/lines.h"
+#include "core/random.h"
 #include "core/text_number.h"
 #include "core/timer.h"
 
@@ -55,14 +56,22 @@ public:
     platform::Timer Timer2;  // draw shuffle
     platform::Timer Timer3;  // one move per event
 
-    // Engine start-up.
-    void Button1Click();
+    // The generator of the shuffles, seeded by the start-up.
+    platform::Random random;
+
+    void Button1Click();  // engine start-up
+    void Timer1Timer();   // one step of the ticket shuffle
+    void Timer2Timer();   // one step of the draw shuffle
+    void Button2Click();  // ticket filling: the next number, the next row
+    void Button3Click();  // ticket filling: places the current number
+    void Button4Click();  // ticket filling: puts a number back and takes the next
+    void Button5Click();  // start of a game
+    void Timer3Timer() {} // one move: arrives with the draw
 
 private:
-    // The shuffles and the moves: nothing enables these timers until the game's steps are in place.
-    void Timer1Timer() {}
-    void Timer2Timer() {}
-    void Timer3Timer() {}
+    // Moves one random barrel from the pool to the order list; tells whether the order is complete.
+    bool shuffleStep();
+    std::string currency(const std::string& amount) const { return amount + E; }
 
     platform::Application& application_;
     Forms& forms_;

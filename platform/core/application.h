@@ -6,7 +6,10 @@
 #include "core/text_number.h"
 #include "core/window_system.h"
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +24,12 @@ public:
         std::vector<std::string> arguments;   // without the program name
         std::filesystem::path executable;     // the program's own file, absolute
         FormatSettings format;
+        // The current time in whole seconds, which seeds the engine's generator; tests give a fixed one.
+        std::function<std::int64_t()> secondsNow = [] {
+            return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch())
+                                                 .count());
+        };
     };
 
     Application(EventLoop& loop, WindowSystem& windows, Environment environment);
@@ -63,6 +72,7 @@ public:
     // The folder of the program's own file, without a closing separator.
     std::string exeFolder() const;
     const FormatSettings& format() const { return environment_.format; }
+    std::int64_t secondsNow() const { return environment_.secondsNow(); }
 
     // The error box: the message with a full stop added where it has none, a stop icon, OK, the title.
     void showException(std::exception_ptr error);

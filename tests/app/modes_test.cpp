@@ -103,7 +103,8 @@ TEST(Modes, TheFirstArgumentAndTheEngineGuardChooseTheMode)
             EXPECT_EQ(app.windows.cursorRect, (platform::Rect{10, 10, 10, 10}));
             EXPECT_TRUE(app.windows.cursorHidden);
             EXPECT_EQ(form2.Edit3, "1");
-            EXPECT_EQ(form2.Win, "/opt/varnika");  // the engine start-up ran
+            EXPECT_EQ(form2.Win, app.folders.program().string());  // the engine start-up ran
+            EXPECT_TRUE(form2.Timer1.enabled() || form2.Timer2.enabled() || form2.Timer3.enabled());
             EXPECT_EQ(app.windows.shownForms.size(), 1u);
             break;
         case Mode::Preview:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual X display: the three modes, the single instance, the cursor, and the signals.
-# Usage: program_test.sh path/to/varnika
+# Usage: program_test.sh path/to/varnika (beside it the setting folder of the build)
 set -u
-varnika=$1
+built=$1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -17,6 +17,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The program runs from a copy of its folder, so that no test touches the build's statistics.
+mkdir -p "$work/program/setting" "$work/program/Models" "$work/bare"
+cp "$built" "$work/program/varnika"
+cp "$(dirname "$built")/setting/mfz.dat" "$work/program/setting/"
+cp "$built" "$work/bare/varnika"
+varnika=$work/program/varnika
 
 # A display of our own, 1024 x 768, on a free number.
 exec {displayfd}<> <(:)
@@ -109,19 +116,34 @@ xdotool key space
 wait_exit $saver 5
 [ "$rc" = 0 ] && pass "/s: a key ends it with exit code 0" || fail "/s: a key gave $rc"
 
-# Before the first game, mouse movement and a single click do nothing; a double click ends the screensaver.
-"$varnika" /s &
+# Without its settings file the engine cannot start: the error box says why and is answered with the keyboard;
+# with no game started, mouse movement and a single click do nothing, and a double click ends the screensaver.
+"$work/bare/varnika" /s &
 saver=$!
 pids+=($saver)
 find_window $saver >/dev/null
+box=""
+for ((i = 0; i < 60; i++)); do
+  for v in $(xdotool search --onlyvisible --pid $saver 2>/dev/null); do
+    [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && box=$v
+  done
+  [ -n "$box" ] && break
+  sleep 0.05
+done
+if [ -n "$box" ] && [ "$(xdotool getwindowname "$box")" = "Varnika" ]; then
+  pass "bare /s: the error box titled Varnika is shown"
+else
+  fail "bare /s: no error box"
+fi
+xdotool key Return
 sleep 0.3
 for target in "300 300" "12 12" "600 100" "18 11" "700 700" "500 500"; do xdotool mousemove $target; sleep 0.15; done
 xdotool click 1
 sleep 0.3
-if kill -0 $saver 2>/dev/null; then pass "/s: movements and a click before the first game do not end it"; else fail "/s: ended by movement or a click"; fi
+if kill -0 $saver 2>/dev/null; then pass "bare /s: movements and a click before the first game do not end it"; else fail "bare /s: ended by movement or a click"; fi
 xdotool click --repeat 2 --delay 80 1
 wait_exit $saver 5
-[ "$rc" = 0 ] && pass "/s: a double click ends it with exit code 0" || fail "/s: a double click gave $rc"
+[ "$rc" = 0 ] && pass "bare /s: a double click ends it with exit code 0" || fail "bare /s: a double click gave $rc"
 
 # Settings mode: the dialog, and nothing else, is on screen; a new start is refused meanwhile.
 for args in "" "/c" "/c:1234" "-s"; do

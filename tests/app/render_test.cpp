@@ -29,7 +29,7 @@ protected:
     static QImage area(const QImage& screen, const platform::Rect& r) { return screen.copy(r.left, r.top, r.width, r.height); }
 
     platform::QtTextMetrics metrics;
-    HeadlessApplication app{{"/S"}, {}, &metrics};
+    HeadlessApplication app{{"/S"}, {.metrics = &metrics}};
     Program program{app.application};
     TForm1& form = *program.forms.Form1;
     platform::PictureCache pictures;

@@ -24,14 +24,6 @@ protected:
     // What the first game's start does for the mouse exit.
     void startGame() { form.X.setEnabled(true); }
 
-    std::string stage() const
-    {
-        std::string shown;
-        for (const platform::Image* x : {&form.X0, &form.X1, &form.X11, &form.X2, &form.X22, &form.X222})
-            shown += x->visible() ? "#" : ".";
-        return shown;
-    }
-
     HeadlessApplication app{{"/S"}};
     Program program{app.application};
     TForm1& form = *program.forms.Form1;
@@ -58,8 +50,15 @@ TEST_F(UserExit, AnyKeyEndsTheProgram)
     }
 }
 
-TEST_F(UserExit, BeforeTheFirstGameMovementsAndClicksDoNothingButADoubleClickEnds)
+TEST(UserExitBeforeAGame, MovementsAndClicksDoNothingButADoubleClickEnds)
 {
+    // Without its settings file the engine stands still and no game starts.
+    HeadlessApplication app{{"/S"}, {.settings = std::nullopt}};
+    Program program{app.application};
+    TForm1& form = *program.forms.Form1;
+    app.application.start();
+    app.loop.runFor(1000);
+    ASSERT_EQ(app.windows.errorBoxes.size(), 1u);
     for (int i = 0; i < 10; ++i) {
         app.loop.at(1000 + 200 * i, [&] { form.mouseMove(kCursor); });
     }
@@ -68,7 +67,7 @@ TEST_F(UserExit, BeforeTheFirstGameMovementsAndClicksDoNothingButADoubleClickEnd
     app.loop.runFor(5000);
     EXPECT_FALSE(app.application.terminated());
     EXPECT_EQ(form.Edit1, "0");
-    EXPECT_EQ(stage(), "......");
+    EXPECT_FALSE(form.X0.visible());
 
     // With the catcher disabled the double click reaches the background.
     form.mouseDoubleClick(kCursor);

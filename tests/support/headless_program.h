@@ -5,37 +5,71 @@
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-// Gives each test its own private runtime folder, so instance locks of tests never meet a real program's.
-class PrivateRuntimeFolder {
+// A private runtime folder, so that instance locks of tests never meet a real program's, and a program
+// folder with its settings file.
+class TestFolders {
 public:
-    PrivateRuntimeFolder()
+    static constexpr const char* installedSettings = "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
+
+    explicit TestFolders(std::optional<std::string> settings)
     {
         char pattern[] = "/tmp/varnika-test-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+        root_ = ::mkdtemp(pattern);
+        std::filesystem::create_directory(runtime());
+        std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime().c_str(), 1);
+        std::filesystem::create_directories(program() / "setting");
+        std::filesystem::create_directory(program() / "Models");
+        if (settings)
+            writeSettings(*settings);
     }
-    ~PrivateRuntimeFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
+    ~TestFolders() { std::filesystem::remove_all(root_); }
+    TestFolders(const TestFolders&) = delete;
+    TestFolders& operator=(const TestFolders&) = delete;
+
+    std::filesystem::path runtime() const { return root_ / "runtime"; }
+    std::filesystem::path program() const { return root_ / "varnika"; }
+    std::filesystem::path settingsFile() const { return program() / "setting" / "mfz.dat"; }
+
+    void writeSettings(const std::string& bytes) const { std::ofstream(settingsFile(), std::ios::binary) << bytes; }
+    std::string readSettings() const
+    {
+        std::ifstream file(settingsFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path root_;
+};
+
+struct HeadlessOptions {
+    platform::FormatSettings format = {};
+    const platform::TextMetrics* metrics = nullptr;
+    // The settings file in the program folder; none when empty.
+    std::optional<std::string> settings = TestFolders::installedSettings;
+    std::int64_t seed = 20261216;
 };
 
 struct HeadlessApplication {
-    explicit HeadlessApplication(std::vector<std::string> arguments, platform::FormatSettings format = {},
-                                 const platform::TextMetrics* metrics = nullptr)
-        : windows({1024, 768}, metrics),
-          application(loop, windows, {std::move(arguments), "/opt/varnika/varnika", std::move(format)})
+    explicit HeadlessApplication(std::vector<std::string> arguments, HeadlessOptions options = {})
+        : folders(options.settings),
+          windows({1024, 768}, options.metrics),
+          application(loop, windows,
+                      {std::move(arguments), folders.program() / "varnika", std::move(options.format),
+                       [seed = options.seed] { return seed; }})
     {
     }
 
-    PrivateRuntimeFolder runtime;
+    TestFolders folders;
     platform::VirtualLoop loop;
     platform::HeadlessWindowSystem windows;
     platform::Application application;

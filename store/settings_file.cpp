@@ -1,0 +1,129 @@
+// The settings and statistics file: seven lines addressed by index, loaded whole and saved whole, so that a
+// line nobody replaced goes back byte for byte and a save never leaves a broken file behind.
+#include "store/settings_file.h"
+
+#include "core/errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A link to the file is followed, so that the save replaces the file it points to, not the link.
+std::filesystem::path realTarget(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        const auto target = std::filesystem::canonical(path, error);
+        if (!error)
+            return target;
+    }
+    return path;
+}
+
+} // namespace
+
+std::string settingsPath(const std::string& programFolder)
+{
+    return programFolder + "/setting/mfz.dat";
+}
+
+void loadLines(platform::Lines& lines, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file || std::filesystem::is_directory(path))
+        throw platform::Error("Cannot open file " + path);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        throw platform::Error("Cannot open file " + path);
+    lines = platform::Lines::fromBytes(bytes);
+}
+
+std::string readLine(const platform::Lines& lines, std::size_t i)
+{
+    return lines.line(i);
+}
+
+void replaceLine(platform::Lines& lines, std::size_t i, std::string text)
+{
+    lines.remove(i);
+    lines.insert(i, std::move(text));
+}
+
+void saveLines(const platform::Lines& lines, const std::string& path, const std::function<void()>& beforeRename)
+{
+    const platform::Error failure("Cannot create file " + path);
+    const std::filesystem::path target = realTarget(path);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::filesystem::path temporary = folder / (target.filename().string() + ".new");
+
+    // The new file takes the old one's permissions, so that a save changes nothing but the contents.
+    mode_t mode = 0644;
+    if (struct stat old {}; ::stat(target.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (file.get() < 0)
+        throw failure;
+    bool written = writeAll(file.get(), lines.toBytes()) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
+    written = file.close() && written;
+    try {
+        if (written && beforeRename)
+            beforeRename();
+    } catch (...) {
+        written = false;
+    }
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        throw failure;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+        ::fsync(directory.get());
+}
+
+} // namespace store

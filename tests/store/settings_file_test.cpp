@@ -1,0 +1,233 @@
+// The settings and statistics file: its bytes through loads, replaced lines and saves, and saves that fail.
+#include "store/settings_file.h"
+
+#include "core/errors.h"
+#include "core/text_number.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/varnika-store-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        fs::create_directory(folder / "setting");
+        path = store::settingsPath(folder.string());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string read() const
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+// What the game end does: lines 0 to 2 replaced with the statistics, then a save.
+void saveStatistics(platform::Lines& lines, const std::string& path, const char* games, const char* earned,
+                    const char* spent)
+{
+    store::replaceLine(lines, 0, games);
+    store::replaceLine(lines, 1, earned);
+    store::replaceLine(lines, 2, spent);
+    store::saveLines(lines, path);
+}
+
+} // namespace
+
+TEST_F(SettingsFile, ItsPathIsBelowTheProgramFolder)
+{
+    EXPECT_EQ(store::settingsPath("/opt/varnika"), "/opt/varnika/setting/mfz.dat");
+}
+
+TEST_F(SettingsFile, BytesThroughALoadAGameEndAndASave)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        bool gameEnd;  // lines 0 to 2 replaced by "1", "0", "10" before the save
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"the installed file after a lost game", "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n", true,
+         "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n"},
+        {"line feeds alone become CR LF", "0\n0\n0\n1500\n1\n\xF0\xF3\xE1\n10\n", false,
+         "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n"},
+        {"carriage returns alone become CR LF", "0\r0\r0\r1500\r1\r\xF0\xF3\xE1\r10\r", true,
+         "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n"},
+        {"an untouched last line keeps its missing break", "0\n0\n0\n1500\n1\n\xF0\xF3\xE1\n10", true,
+         "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10"},
+        {"lines beyond the seventh come back unchanged", "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\nseven\r\n\x98" "eight\xFF", true,
+         "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\nseven\r\n\x98" "eight\xFF"},
+        {"a byte without a character survives in an untouched line", "0\r\n0\r\n0\r\n1500\r\n1\r\n\x98\xF0\r\n10\r\n", true,
+         "1\r\n0\r\n10\r\n1500\r\n1\r\n\x98\xF0\r\n10\r\n"},
+        {"a short file grows by the lines replaced", "5\r\n", true, "1\r\n0\r\n10\r\n"},
+        {"blanks are kept, nothing is trimmed", " 0 \r\n0\r\n0\r\n1500 \r\n1 \r\n \xF0\xF3\xE1 \r\n10\r\n", false,
+         " 0 \r\n0\r\n0\r\n1500 \r\n1 \r\n \xF0\xF3\xE1 \r\n10\r\n"},
+        {"an empty file stays empty", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.file);
+        platform::Lines lines;
+        store::loadLines(lines, path);
+        if (c.gameEnd)
+            saveStatistics(lines, path, "1", "0", "10");
+        else
+            store::saveLines(lines, path);
+        EXPECT_EQ(read(), c.saved);
+    }
+}
+
+TEST_F(SettingsFile, LinesReadAsTheFileHasThemAndMissingOnesReadEmpty)
+{
+    write("05\n0\r\n0\r1500\r\n1\r\n\xF0\xF3\xE1");
+    platform::Lines lines;
+    store::loadLines(lines, path);
+    EXPECT_EQ(store::readLine(lines, 0), "05");
+    EXPECT_EQ(store::readLine(lines, 3), "1500");
+    EXPECT_EQ(store::readLine(lines, 5), "руб");
+    EXPECT_EQ(store::readLine(lines, 6), "");
+    EXPECT_EQ(store::readLine(lines, 100), "");
+}
+
+TEST_F(SettingsFile, ANumberIsRewrittenOnlyOnceAComputationTouchedIt)
+{
+    write("05\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
+    platform::Lines lines;
+    store::loadLines(lines, path);
+    store::saveLines(lines, path);
+    EXPECT_EQ(read().substr(0, 4), "05\r\n");
+
+    const platform::TextNumbers numbers;
+    store::replaceLine(lines, 0, numbers.plus(store::readLine(lines, 0), 1));
+    store::saveLines(lines, path);
+    EXPECT_EQ(read().substr(0, 3), "6\r\n");
+}
+
+TEST_F(SettingsFile, ManySavesLeaveTheLinesNobodyReplacedAsTheyWere)
+{
+    const std::string tail = "1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n\x98\r\nlast";
+    write("0\r\n0\r\n0\r\n" + tail);
+    platform::Lines lines;
+    store::loadLines(lines, path);
+    for (int game = 1; game <= 50; ++game)
+        saveStatistics(lines, path, std::to_string(game).c_str(), "0", std::to_string(10 * game).c_str());
+    EXPECT_EQ(read(), "50\r\n0\r\n500\r\n" + tail);
+}
+
+TEST_F(SettingsFile, AMissingFileCannotBeOpened)
+{
+    platform::Lines lines{"kept"};
+    try {
+        store::loadLines(lines, path);
+        FAIL() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+    EXPECT_EQ(lines.line(0), "kept");
+}
+
+TEST_F(SettingsFile, AMissingFolderIsNeverCreated)
+{
+    fs::remove_all(folder / "setting");
+    try {
+        store::saveLines(platform::Lines{"1"}, path);
+        FAIL() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+    EXPECT_FALSE(fs::exists(folder / "setting"));
+}
+
+TEST_F(SettingsFile, ASaveThatFailsLeavesTheOldFileIntact)
+{
+    const std::string old = "7\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
+    write(old);
+    platform::Lines lines;
+    store::loadLines(lines, path);
+    store::replaceLine(lines, 0, "8");
+
+    // A full disk or any other failure at the last moment.
+    EXPECT_THROW(store::saveLines(lines, path, [] { throw std::runtime_error("disk full"); }), platform::Error);
+    EXPECT_EQ(read(), old);
+    EXPECT_FALSE(fs::exists(path + ".new"));
+
+    // The place of the new file is taken by something that cannot be written.
+    fs::create_directory(path + ".new");
+    try {
+        store::saveLines(lines, path);
+        FAIL() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+    EXPECT_EQ(read(), old);
+}
+
+TEST_F(SettingsFile, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileAndTheNextSaveWorks)
+{
+    const std::string old = "7\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
+    write(old);
+    platform::Lines lines;
+    store::loadLines(lines, path);
+    store::replaceLine(lines, 0, "8");
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        store::saveLines(lines, path, [] { ::_exit(9); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    EXPECT_EQ(read(), old);
+
+    store::saveLines(lines, path);
+    EXPECT_EQ(read(), "8\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
+    EXPECT_FALSE(fs::exists(path + ".new"));
+}
+
+TEST_F(SettingsFile, ASaveKeepsThePermissionsAndTheLinkToTheFile)
+{
+    write("0\r\n");
+    ::chmod(path.c_str(), 0600);
+    const fs::path elsewhere = folder / "real.dat";
+    fs::rename(path, elsewhere);
+    fs::create_symlink(elsewhere, path);
+
+    store::saveLines(platform::Lines{"1"}, path);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(read(), "1\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(elsewhere.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsFile, ReplacingGrowsAShortListInRisingOrder)
+{
+    platform::Lines lines{"a", "b", "c"};
+    for (std::size_t i = 0; i < 7; ++i)
+        store::replaceLine(lines, i, std::to_string(i));
+    EXPECT_EQ(lines.count(), 7u);
+    EXPECT_EQ(lines.text(), "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+}
