@@ -7,8 +7,8 @@
 
 namespace platform {
 
-Application::Application(EventLoop& loop, WindowSystem& windows, Environment environment)
-    : loop_(loop), windows_(windows), environment_(std::move(environment))
+Application::Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment)
+    : loop_(loop), windows_(windows), audio_(audio), environment_(std::move(environment))
 {
     loop_.setErrorHandler([this](std::exception_ptr error) { showException(error); });
 }

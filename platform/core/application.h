@@ -1,6 +1,7 @@
 // The application object: title, the forms it owns, the event loop's run and end, the error box.
 #pragma once
 
+#include "core/audio.h"
 #include "core/event_loop.h"
 #include "core/form.h"
 #include "core/text_number.h"
@@ -32,7 +33,7 @@ public:
         };
     };
 
-    Application(EventLoop& loop, WindowSystem& windows, Environment environment);
+    Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -85,6 +86,7 @@ public:
 
     EventLoop& loop() const { return loop_; }
     WindowSystem& windows() const { return windows_; }
+    Audio& audio() const { return audio_; }
 
 private:
     struct OwnedBase {
@@ -99,6 +101,7 @@ private:
 
     EventLoop& loop_;
     WindowSystem& windows_;
+    Audio& audio_;
     Environment environment_;
     std::string title_;
     std::vector<std::unique_ptr<OwnedBase>> owned_;

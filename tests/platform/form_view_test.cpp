@@ -4,6 +4,7 @@
 #include "core/form.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
+#include "headless/recording_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ protected:
 
     platform::VirtualLoop loop;
     platform::HeadlessWindowSystem windows;
-    platform::Application application{loop, windows, {{}, "/opt/varnika/varnika", {}}};
+    platform::RecordingAudio audio;
+    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
     platform::Form form{application, "form"};
     platform::Image barrel{form, "barrel", {100, 50, 17, 17}};
     platform::Label caption{form, "caption", {300, 20}, "Ход", {"Comic Sans MS", 15, true, platform::colors::lime}};

@@ -4,6 +4,7 @@
 #include "core/application.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
+#include "headless/recording_audio.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +64,7 @@ struct HeadlessApplication {
     explicit HeadlessApplication(std::vector<std::string> arguments, HeadlessOptions options = {})
         : folders(options.settings),
           windows({1024, 768}, options.metrics),
-          application(loop, windows,
+          application(loop, windows, audio,
                       {std::move(arguments), folders.program() / "varnika", std::move(options.format),
                        [seed = options.seed] { return seed; }})
     {
@@ -72,5 +73,6 @@ struct HeadlessApplication {
     TestFolders folders;
     platform::VirtualLoop loop;
     platform::HeadlessWindowSystem windows;
+    platform::RecordingAudio audio;
     platform::Application application;
 };

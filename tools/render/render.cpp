@@ -11,6 +11,7 @@
 #include "core/element.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
+#include "headless/recording_audio.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
 #include "windows/Unit4.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
         platform::QtTextMetrics metrics;
         platform::VirtualLoop loop;
         platform::HeadlessWindowSystem windows(screen, &metrics);
-        platform::Application application(loop, windows, {{"/S"}, "/opt/varnika/varnika", {",", ":"}});
+        platform::RecordingAudio silence;
+        platform::Application application(loop, windows, silence, {{"/S"}, "/opt/varnika/varnika", {",", ":"}});
         Program program(application);
         application.start();
         loop.runFor(runMs);
