@@ -5,6 +5,8 @@
 #include "core/application.h"
 #include "core/errors.h"
 #include "store/settings_file.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,6 +40,8 @@ unsigned intervalOf(double value)
 TForm2::TForm2(platform::Application& application, Forms& forms)
     : Memo1(allBarrels()),
       Memo3(allBarrels()),
+      MediaPlayer1(application.audio().makePlayer()),
+      MediaPlayer2(application.audio().makePlayer()),
       Timer1(application.loop(), 1, [this] { Timer1Timer(); }),
       Timer2(application.loop(), 1, [this] { Timer2Timer(); }),
       Timer3(application.loop(), 100, [this] { Timer3Timer(); }),
@@ -185,4 +189,160 @@ void TForm2::Button5Click()
     Edit11 = "0";
     screen.X.setEnabled(true);
     Timer2.setEnabled(true);
+}
+
+void TForm2::Timer3Timer()
+{
+    Timer3.setEnabled(false);
+    Edit1 = Memo2.line(0);
+    Memo2.remove(0);
+    Edit1 = numbers_.minus(Edit1, 0);
+    Edit6 = numbers_.plus(Edit6, 1);
+    Edit11 = Edit6;
+    Button8Click();
+    Button7Click();
+    Button6Click();
+    if (Edit9 != "30" && Edit11 != "87") {
+        Timer3.setEnabled(true);
+        return;
+    }
+    Timer3.setEnabled(false);
+    showResult();
+
+    TForm1& screen = *forms_.Form1;
+    E1 = numbers_.plus(E1, 1);
+    screen.Label3.setCaption("Сыгранно игр: " + E1);
+    screen.Label2.setCaption("Заработанно денег: " + currency(E2));
+    store::replaceLine(Memo4, 0, E1);
+    store::replaceLine(Memo4, 1, E2);
+    store::replaceLine(Memo4, 2, E3);
+    store::saveLines(Memo4, store::settingsPath(Win));
+}
+
+// The window of the game's end, shown modally; 2500 ms later it runs the reset and closes itself.
+void TForm2::showResult()
+{
+    if (Edit9 == "30") {
+        auto window = std::make_unique<TForm4>(application_, forms_);
+        window->showModal();
+    } else {
+        auto window = std::make_unique<TForm5>(application_, forms_);
+        window->showModal();
+    }
+}
+
+void TForm2::Button6Click()
+{
+    TForm1& screen = *forms_.Form1;
+    Edit5 = "0";
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c <= 8; ++c) {
+            if (screen.I(r, c).caption() != Edit1)
+                continue;
+            screen.J(r, c).show();
+            screen.H(r, c).setCaption(c == 0 ? "0" + Edit1 : Edit1);
+            screen.H(r, c).show();
+            Edit5 = "1";
+        }
+    }
+    if (Edit5 == "1") {
+        Edit7 = "02.wav";
+        Button9Click();
+        Edit9 = numbers_.plus(Edit9, 1);
+        return;
+    }
+    Edit7 = "01.wav";
+    Button11Click();
+}
+
+void TForm2::Button7Click()
+{
+    TForm1& screen = *forms_.Form1;
+    screen.Label5.setCaption("Ход: " + Edit6);
+    screen.P5.setCaption(screen.P4.caption());
+    screen.P4.setCaption(screen.P3.caption());
+    screen.P3.setCaption(screen.P2.caption());
+    screen.P2.setCaption(screen.P1.caption());
+    screen.P1.setCaption(Edit1);
+    const std::pair<platform::Image*, platform::Label*> strip[] = {
+        {&screen.O1, &screen.P1}, {&screen.O2, &screen.P2}, {&screen.O3, &screen.P3},
+        {&screen.O4, &screen.P4}, {&screen.O5, &screen.P5}};
+    for (auto [barrel, label] : strip) {
+        if (label->caption() != "*") {
+            barrel->show();
+            label->show();
+        }
+    }
+}
+
+void TForm2::Button8Click()
+{
+    TForm1& screen = *forms_.Form1;
+    for (int n = 1; n <= 90; ++n) {
+        if (Edit1 == std::to_string(n)) {
+            screen.N(n).show();
+            screen.F(n).show();
+        }
+    }
+}
+
+void TForm2::playSound(platform::MediaPlayer& player)
+{
+    if (Edit8 != "1")
+        return;
+    player.open(Win + "/Models/" + Edit7);
+    player.play();
+}
+
+void TForm2::Button9Click()
+{
+    playSound(*MediaPlayer1);
+}
+
+void TForm2::Button11Click()
+{
+    playSound(*MediaPlayer2);
+}
+
+void TForm2::Button10Click()
+{
+    TForm1& screen = *forms_.Form1;
+    screen.Panel2.show();
+    Edit12 = numbers_.plus(Edit12, 1);
+    screen.Label6.setCaption(Edit12);
+    for (int n = 1; n <= 90; ++n) {
+        screen.N(n).hide();
+        screen.F(n).hide();
+    }
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c <= 8; ++c) {
+            screen.J(r, c).hide();
+            screen.H(r, c).hide();
+        }
+    }
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c <= 8; ++c)
+            screen.I(r, c).hide();
+    }
+    for (platform::Image* barrel : {&screen.O1, &screen.O2, &screen.O3, &screen.O4, &screen.O5})
+        barrel->hide();
+    for (platform::Label* label : {&screen.P1, &screen.P2, &screen.P3, &screen.P4, &screen.P5})
+        label->hide();
+    for (platform::Label* label : {&screen.P1, &screen.P2, &screen.P3, &screen.P4, &screen.P5})
+        label->setCaption("*");
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c <= 8; ++c)
+            screen.I(r, c).setCaption("0");
+    }
+    Memo1.clear();
+    Memo1.setText(Memo3.text());
+    Memo2.clear();
+    Edit1 = "0";
+    Edit4 = "91";
+    Edit5 = "0";
+    U0 = "0";
+    UU = "0";
+    Edit6 = "0";
+    Edit9 = "0";
+    Timer1.setEnabled(true);
 }

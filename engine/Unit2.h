@@ -3,12 +3,14 @@
 
 #include "app/forms.h"
 #include "app/pictures.h"
+#include "core/audio.h"
 #include "core/geometry.h"
 #include "core/lines.h"
 #include "core/random.h"
 #include "core/text_number.h"
 #include "core/timer.h"
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -52,6 +54,10 @@ public:
     platform::Picture QQQQQ = pictures::chipBarrel;
     platform::Picture VVVVV = pictures::largeBarrel;
 
+    // The hit sound and the miss sound.
+    std::unique_ptr<platform::MediaPlayer> MediaPlayer1;
+    std::unique_ptr<platform::MediaPlayer> MediaPlayer2;
+
     platform::Timer Timer1;  // ticket shuffle
     platform::Timer Timer2;  // draw shuffle
     platform::Timer Timer3;  // one move per event
@@ -66,9 +72,20 @@ public:
     void Button3Click();  // ticket filling: places the current number
     void Button4Click();  // ticket filling: puts a number back and takes the next
     void Button5Click();  // start of a game
-    void Timer3Timer() {} // one move: arrives with the draw
+    void Timer3Timer();   // one move, and the end of the game
+    void Button6Click();  // covers the drawn barrel on the ticket
+    void Button7Click();  // the move label and the strip of the last five
+    void Button8Click();  // the mark on the board
+    void Button9Click();  // the hit sound
+    void Button10Click(); // the reset between games
+    void Button11Click(); // the miss sound
+
+    // The numbers of the engine's cells, as every form reads them.
+    const platform::TextNumbers& numbers() const { return numbers_; }
 
 private:
+    void playSound(platform::MediaPlayer& player);
+    void showResult();
     // Moves one random barrel from the pool to the order list; tells whether the order is complete.
     bool shuffleStep();
     std::string currency(const std::string& amount) const { return amount + E; }

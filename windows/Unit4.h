@@ -13,4 +13,6 @@ public:
 
     std::string Edit1 = "0";   // moves short of 88, then the prize
     std::string Edit2 = "88";
+
+    void FormActivate() override;
 };

@@ -1,6 +1,8 @@
 // The loss window: the three barrels never drawn, for 2500 ms between two games.
 #include "windows/Unit5.h"
 
+#include "engine/Unit2.h"
+
 namespace {
 platform::Font barrelNumber()
 {
@@ -23,4 +25,16 @@ TForm5::TForm5(platform::Application& application, Forms& forms)
         barrel->setTransparent(true);
         barrel->setAutoSize(true);
     }
+}
+
+void TForm5::FormActivate()
+{
+    TForm2& engine = *forms_.Form2;
+    O1.setPicture(engine.VVVVV);
+    O2.setPicture(engine.VVVVV);
+    O3.setPicture(engine.VVVVV);
+    P1.setCaption(engine.Memo2.line(0));
+    P2.setCaption(engine.Memo2.line(1));
+    P3.setCaption(engine.Memo2.line(2));
+    Timer1.setEnabled(true);
 }

@@ -16,4 +16,6 @@ public:
     platform::Label P2;
     platform::Image O3;
     platform::Label P3;
+
+    void FormActivate() override;
 };

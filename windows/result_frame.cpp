@@ -4,6 +4,7 @@
 
 #include "app/pictures.h"
 #include "core/application.h"
+#include "engine/Unit2.h"
 #include "windows/centred.h"
 
 #include <utility>
@@ -22,4 +23,12 @@ ResultFrame::ResultFrame(platform::Application& application, std::string name, F
     Image2.setPicture(pictures::resultCream);
     Image1.setAutoSize(true);
     Image1.setPicture(pictures::logo);
+    OnActivate = [this] { FormActivate(); };
+}
+
+void ResultFrame::Timer1Timer()
+{
+    Timer1.setEnabled(false);
+    forms_.Form2->Button10Click();
+    close();
 }

@@ -22,11 +22,13 @@ public:
     platform::Image Image1;   // the logo
     platform::Timer Timer1;   // closes the window and runs the reset
 
+    // Fills the window in as it is shown, then starts its timer.
+    virtual void FormActivate() = 0;
+    // 2500 ms after the window opened: the reset between games, then the window closes.
+    void Timer1Timer();
+
 protected:
     static platform::Font tahoma(int pixelSize) { return {"Tahoma", pixelSize, true, platform::colors::orange}; }
 
     Forms& forms_;
-
-private:
-    virtual void Timer1Timer() {}
 };

@@ -155,6 +155,8 @@ void Form::showModal()
     endModal_ = [&nested] { nested->exit(); };
     application_.beginModal(*this);
     show();
+    // A modal window becomes the active one as it is shown.
+    application_.loop().deliver([this] { activated(); });
     nested->exec();
     application_.endModal(*this);
     endModal_ = nullptr;

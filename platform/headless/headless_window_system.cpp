@@ -30,6 +30,8 @@ void HeadlessWindowSystem::showForm(Form& form)
         form.attachView(views_.back().get());
     }
     form.view()->formChanged();
+    if (onShow)
+        onShow(form);
 }
 
 void HeadlessWindowSystem::hideForm(Form&) {}

@@ -6,6 +6,7 @@
 #include "core/window_system.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     void releaseCursor() override;
     void errorBox(std::string_view title, std::string_view text) override;
     MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
+
+    // Called as each form is shown, before a modal one takes over: tests look at the screen of the moment.
+    std::function<void(Form&)> onShow;
 
     // What the program did.
     std::vector<Form*> shownForms;          // every form shown, in order (a form shown twice is listed twice)

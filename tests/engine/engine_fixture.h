@@ -12,11 +12,12 @@
 
 class EngineFixture {
 public:
-    EngineFixture() : app({"/S"}), program(app.application), screen(*program.forms.Form1), engine(*program.forms.Form2)
+    explicit EngineFixture(HeadlessOptions options = {}) : app({"/S"}, std::move(options)), program(app.application), screen(*program.forms.Form1), engine(*program.forms.Form2)
     {
         engine.E3 = "0";
         engine.E4 = "10";
         engine.E = " руб";
+        engine.Win = app.folders.program().string();
     }
 
     // What the reset between games leaves for the next ticket.

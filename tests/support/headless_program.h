@@ -23,8 +23,10 @@ public:
 
     explicit TestFolders(std::optional<std::string> settings)
     {
-        char pattern[] = "/tmp/varnika-test-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        // Memory-backed when the system has it: games save the statistics after each game, and a test plays many.
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/varnika-test-XXXXXX"
+                                                                          : "/tmp/varnika-test-XXXXXX";
+        root_ = ::mkdtemp(pattern.data());
         std::filesystem::create_directory(runtime());
         std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", runtime().c_str(), 1);

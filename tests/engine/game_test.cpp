@@ -1,0 +1,218 @@
+// Whole games: the draw, the board, strip and chips, the result windows, the reset and the statistics.
+#include "engine_fixture.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numeric>
+
+namespace {
+
+// The ticket of the fixed games, row by row: five numbers a row, each in the column of its tens digit.
+const std::vector<std::vector<std::string>> kTicketRows = {
+    {"01", "11", "21", "31", "41"}, {"52", "62", "72", "82", "02"}, {"13", "23", "33", "43", "53"},
+    {"64", "74", "84", "04", "14"}, {"25", "35", "45", "55", "65"}, {"76", "86", "06", "16", "26"}};
+
+// The 30 ticket numbers, row by row.
+std::vector<std::string> ticketBarrels()
+{
+    std::vector<std::string> all;
+    for (const auto& row : kTicketRows)
+        all.insert(all.end(), row.begin(), row.end());
+    return all;
+}
+
+// The order in which ticket filling receives them: rows take their numbers in turn.
+std::vector<std::string> ticketSource()
+{
+    std::vector<std::string> source;
+    for (std::size_t k = 0; k < 30; ++k)
+        source.push_back(kTicketRows[k % 6][k / 6]);
+    return source;
+}
+
+std::vector<std::string> otherBarrels()
+{
+    const std::vector<std::string> ticket = ticketBarrels();
+    std::vector<std::string> others;
+    for (int k = 1; k <= 90; ++k) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02d", k);
+        if (std::find(ticket.begin(), ticket.end(), text) == ticket.end())
+            others.push_back(text);
+    }
+    return others;
+}
+
+// A draw order in which the last ticket number comes at move `full` (0: three ticket numbers stay undrawn).
+platform::Lines drawOrder(int full)
+{
+    std::vector<std::string> ticket = ticketBarrels(), others = otherBarrels(), order;
+    if (full == 0) {
+        order.insert(order.end(), ticket.begin(), ticket.end() - 3);
+        order.insert(order.end(), others.begin(), others.end());
+        order.insert(order.end(), ticket.end() - 3, ticket.end());
+    } else {
+        order.insert(order.end(), ticket.begin(), ticket.end() - 1);
+        order.insert(order.end(), others.begin(), others.begin() + (full - 30));
+        order.push_back(ticket.back());
+        order.insert(order.end(), others.begin() + (full - 30), others.end());
+    }
+    platform::Lines lines;
+    for (const auto& line : order)
+        lines.add(line);
+    return lines;
+}
+
+// What the result window showed while it was up.
+struct ResultSeen {
+    std::string window;
+    std::vector<std::string> captions;
+    std::size_t undrawn = 0;
+    std::string earned;
+};
+
+// One game on a fixed ticket with a fixed draw order, and what its result window showed while it was up.
+class FixedGame {
+public:
+    // full: the move at which the last ticket number is drawn; 0 for a game lost with three numbers undrawn.
+    explicit FixedGame(int full, HeadlessOptions options = {}) : f(std::move(options))
+    {
+        // One second after a result window opened, what it shows is noted down.
+        f.app.windows.onShow = [this](platform::Form& form) {
+            if (!dynamic_cast<ResultFrame*>(&form))
+                return;
+            f.app.loop.at(f.app.loop.now() + 1000, [this, &form] { seen = look(form); });
+        };
+        f.app.application.start();
+        f.app.loop.runFor(0);
+        f.engine.Timer1.setEnabled(false);
+        f.engine.Memo2.clear();
+        for (const auto& line : ticketSource())
+            f.engine.Memo2.add(line);
+        for (const auto& line : otherBarrels())
+            f.engine.Memo2.add(line);
+        f.engine.Button2Click();
+        // The draw shuffle gives way to the fixed order.
+        f.engine.Timer2.setEnabled(false);
+        f.engine.Memo2 = drawOrder(full);
+        f.engine.Timer3.setEnabled(true);
+        // The window's whole life, the reset and the statistics all pass within the last move's event.
+        f.app.loop.runUntil([this] { return !seen.window.empty(); }, 87 * 1500 + 2000);
+    }
+
+    EngineFixture f;
+    ResultSeen seen;
+
+private:
+    ResultSeen look(platform::Form& form) const
+    {
+        if (auto* win = dynamic_cast<TForm4*>(&form))
+            return {"win", {win->Label3.caption(), win->Label2.caption()}, f.engine.Memo2.count(), f.engine.E2};
+        auto& loss = dynamic_cast<TForm5&>(form);
+        return {"loss", {loss.P1.caption(), loss.P2.caption(), loss.P3.caption()}, f.engine.Memo2.count(), f.engine.E2};
+    }
+};
+
+} // namespace
+
+TEST(Game, ALossShowsTheThreeBarrelsNeverDrawnAndCountsTheGame)
+{
+    FixedGame game(0);
+    EngineFixture& f = game.f;
+    EXPECT_EQ(game.seen.window, "loss");
+    EXPECT_EQ(game.seen.captions, (std::vector<std::string>{"06", "16", "26"}));
+    EXPECT_EQ(game.seen.undrawn, 3u);
+    EXPECT_EQ(f.engine.E1, "1");
+    EXPECT_EQ(f.engine.E2, "0");
+    EXPECT_EQ(f.engine.E3, "10");
+    EXPECT_EQ(f.app.folders.readSettings(), "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
+    EXPECT_EQ(f.screen.Label3.caption(), "Сыгранно игр: 1");
+    EXPECT_EQ(f.screen.Label2.caption(), "Заработанно денег: 0 руб");
+    EXPECT_EQ(f.screen.Label5.caption(), "Ход: 87");
+}
+
+TEST(Game, AWinPaysEightyEightMinusTheMoveTimesThePrice)
+{
+    struct Case {
+        int move;
+        const char* moveCaption;
+        const char* prizeCaption;
+        std::size_t undrawn;
+        const char* earned;
+    };
+    const Case cases[] = {
+        {30, "выигрыш состоялся на: 30 ходу", "сумма выигрыша: 580 руб", 60, "580"},
+        {40, "выигрыш состоялся на: 40 ходу", "сумма выигрыша: 480 руб", 50, "480"},
+        {50, "выигрыш состоялся на: 50 ходу", "сумма выигрыша: 380 руб", 40, "380"},
+        {86, "выигрыш состоялся на: 86 ходу", "сумма выигрыша: 20 руб", 4, "20"},
+        {87, "выигрыш состоялся на: 87 ходу", "сумма выигрыша: 10 руб", 3, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        FixedGame game(c.move);
+        EXPECT_EQ(game.seen.window, "win");
+        EXPECT_EQ(game.seen.captions, (std::vector<std::string>{c.moveCaption, c.prizeCaption}));
+        EXPECT_EQ(game.seen.undrawn, c.undrawn);
+        EXPECT_EQ(game.seen.earned, c.earned);
+        EXPECT_EQ(game.f.screen.Label2.caption(), std::string("Заработанно денег: ") + c.earned + " руб");
+        EXPECT_EQ(game.f.app.folders.readSettings(),
+                  std::string("1\r\n") + c.earned + "\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
+    }
+}
+
+TEST(Game, APriceWithAFractionIsPaidInTheLocalesForm)
+{
+    HeadlessOptions options;
+    options.format.decimalSeparator = ",";
+    options.settings = "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n12,5\r\n";
+    FixedGame game(47, options);
+    EXPECT_EQ(game.seen.captions[1], "сумма выигрыша: 512,5 руб");
+    EXPECT_EQ(game.f.engine.E3, "12,5");
+    EXPECT_EQ(game.f.app.folders.readSettings(), "1\r\n512,5\r\n12,5\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n12,5\r\n");
+}
+
+TEST(Game, AStatisticsFileThatCannotBeWrittenIsReportedAndTheGamesGoOn)
+{
+    HeadlessOptions options;
+    FixedGame game(0, options);
+    EngineFixture& f = game.f;
+    ASSERT_TRUE(f.app.windows.errorBoxes.empty());
+
+    // The folder goes away during the second game.
+    std::filesystem::rename(f.app.folders.program() / "setting", f.app.folders.program() / "moved");
+    f.app.loop.runUntil([&] { return !f.app.windows.errorBoxes.empty(); }, 400'000);
+    ASSERT_EQ(f.app.windows.errorBoxes.size(), 1u);
+    EXPECT_EQ(f.app.windows.errorBoxes[0].text, "Cannot create file " + f.app.folders.settingsFile().string() + ".");
+    EXPECT_EQ(f.engine.E1, "2");
+    EXPECT_EQ(f.screen.Label3.caption(), "Сыгранно игр: 2");
+    EXPECT_TRUE(f.engine.Timer1.enabled()) << "the next game goes on";
+    EXPECT_FALSE(std::filesystem::exists(f.app.folders.program() / "setting")) << "the folder is never made";
+
+    // Once the folder is back, the next game's end writes everything the memory kept.
+    std::filesystem::rename(f.app.folders.program() / "moved", f.app.folders.program() / "setting");
+    f.app.loop.runUntil([&] { return f.engine.E1 == "3"; }, 400'000);
+    EXPECT_EQ(f.app.folders.readSettings().substr(0, 3), "3\r\n");
+    EXPECT_EQ(f.app.windows.errorBoxes.size(), 1u);
+}
+
+TEST(Game, APrizeThatCannotBeCreditedIsReportedAndTheWindowStillCloses)
+{
+    HeadlessOptions options;
+    options.settings = "0\r\nlots\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
+    FixedGame game(50, options);
+    EngineFixture& f = game.f;
+    EXPECT_EQ(game.seen.window, "win");
+    ASSERT_EQ(f.app.windows.errorBoxes.size(), 1u);
+    EXPECT_EQ(f.app.windows.errorBoxes[0].text, "Could not convert variant of type (String) into type (Double).");
+    // The window closed on time, the reset ran and the next game is under way.
+    EXPECT_EQ(f.app.application.modalForm(), nullptr);
+    EXPECT_TRUE(f.screen.Panel2.visible());
+    EXPECT_EQ(f.screen.Label6.caption(), "2");
+    EXPECT_TRUE(f.engine.Timer1.enabled());
+    EXPECT_EQ(f.engine.E1, "1");
+}

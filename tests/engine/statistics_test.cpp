@@ -1,0 +1,98 @@
+// Many games played by the whole program on the virtual clock: the odds of a win, the move of the win, and
+// statistics that add up.
+#include "engine_fixture.h"
+#include "windows/Unit4.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The chance that the ticket is full exactly at move m: its last number is the m-th barrel drawn.
+double winAt(int m)
+{
+    // C(m - 1, 29) / C(90, 30), computed with logarithms to stay exact enough.
+    auto logChoose = [](int n, int k) { return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0); };
+    return std::exp(logChoose(m - 1, 29) - logChoose(90, 30));
+}
+
+// Plays games on the fastest pace with the sound off and notes the move of every win.
+struct ManyGames {
+    explicit ManyGames(std::int64_t seed)
+        : f(HeadlessOptions{.settings = "0\r\n0\r\n0\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n", .seed = seed})
+    {
+        f.app.windows.onShow = [this](platform::Form& form) {
+            if (dynamic_cast<ResultFrame*>(&form) == nullptr)
+                return;
+            ++games;
+            if (dynamic_cast<TForm4*>(&form)) {
+                const int move = std::stoi(f.engine.Edit6);
+                ++winsAtMove[move];
+                prizes += (88 - move) * 10;
+            }
+        };
+        f.app.application.start();
+    }
+
+    void play(int count) { f.app.loop.runUntil([&] { return games >= count; }, std::int64_t{count} * 4000); }
+
+    EngineFixture f;
+    int games = 0;
+    std::map<int, int> winsAtMove;
+    long prizes = 0;
+};
+
+} // namespace
+
+TEST(Statistics, WinsComeAsOftenAndAsLateAsTheOddsSay)
+{
+    ManyGames played(77);
+    played.play(20000);
+    ASSERT_EQ(played.games, 20000);
+
+    int wins = 0;
+    for (const auto& [move, count] : played.winsAtMove) {
+        ASSERT_GE(move, 30);
+        ASSERT_LE(move, 87);
+        wins += count;
+    }
+    // The share of wins: all thirty numbers among the first 87 barrels, C(60,3) / C(90,3).
+    const double p = 60.0 * 59 * 58 / (90.0 * 89 * 88);
+    const double share = static_cast<double>(wins) / played.games;
+    EXPECT_NEAR(p, 0.2913, 0.0001);
+    EXPECT_NEAR(share, p, 5 * std::sqrt(p * (1 - p) / played.games));
+
+    // The move of the win, against C(m-1,29) / C(90,30): moves up to 78 together, then each move alone.
+    double chiSquare = 0;
+    auto bin = [&](int from, int to) {
+        double expected = 0;
+        int observed = 0;
+        for (int m = from; m <= to; ++m) {
+            expected += winAt(m) * played.games;
+            observed += played.winsAtMove.count(m) ? played.winsAtMove.at(m) : 0;
+        }
+        chiSquare += (observed - expected) * (observed - expected) / expected;
+    };
+    bin(30, 78);
+    for (int m = 79; m <= 87; ++m)
+        bin(m, m);
+    // Ten bins, and the wins are not fixed in number: ten degrees of freedom; 40 is far in the tail (p < 1e-5).
+    EXPECT_LT(chiSquare, 40.0);
+
+    // The file after all those games: games played, the sum of the prizes, the price of every ticket.
+    const std::string file = played.f.app.folders.readSettings();
+    const std::string expected = "20000\r\n" + std::to_string(played.prizes) + "\r\n200000\r\n";
+    EXPECT_EQ(file.substr(0, expected.size()), expected);
+}
+
+TEST(Statistics, OneSeedPlaysTheSameGamesAgain)
+{
+    ManyGames first(5), second(5), other(6);
+    first.play(200);
+    second.play(200);
+    other.play(200);
+    EXPECT_EQ(first.winsAtMove, second.winsAtMove);
+    EXPECT_NE(first.winsAtMove, other.winsAtMove);
+}
