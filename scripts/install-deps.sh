@@ -13,6 +13,8 @@ packages=(
   libgtest-dev xvfb xdotool x11-utils
   # fonts close to the program's own faces, Cyrillic included
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fonts-fantasque-sans
+  # sound
+  libsdl2-dev
 )
 
 missing=()

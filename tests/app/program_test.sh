@@ -22,6 +22,7 @@ trap cleanup EXIT
 mkdir -p "$work/program/setting" "$work/program/Models" "$work/bare"
 cp "$built" "$work/program/varnika"
 cp "$(dirname "$built")/setting/mfz.dat" "$work/program/setting/"
+cp "$(dirname "$built")"/Models/*.wav "$work/program/Models/"
 cp "$built" "$work/bare/varnika"
 varnika=$work/program/varnika
 
