@@ -83,6 +83,9 @@ public:
     void Timer1Timer();
     void Timer2Timer();
 
+    // Lets a new run of the program start while this one ends.
+    void releaseInstanceLock() { instanceLock_.reset(); }
+
     // Where the hidden cursor is kept in screensaver mode, in screen coordinates.
     static constexpr platform::Rect CursorClip{10, 10, 10, 10};
 

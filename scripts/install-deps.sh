@@ -12,7 +12,7 @@ packages=(
   # tests
   libgtest-dev xvfb xdotool x11-utils
   # fonts close to the program's own faces, Cyrillic included
-  fonts-liberation2 fonts-dejavu-core fonts-comic-neue fonts-fantasque-sans
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue fonts-fantasque-sans
   # sound
   libsdl2-dev
 )

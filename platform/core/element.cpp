@@ -64,12 +64,16 @@ void Element::setVisible(bool visible)
         return;
     visible_ = visible;
     form_.invalidate(formBounds());
+    if (changeListener_)
+        changeListener_();
 }
 
 void Element::changed()
 {
     if (showing())
         form_.invalidate(formBounds());
+    if (changeListener_)
+        changeListener_();
 }
 
 Image::Image(Form& form, std::string name, Rect bounds, Element* parent)
@@ -111,8 +115,16 @@ void Label::setCaption(std::string caption)
     changed();
 }
 
+void Label::setWordWrap(Size box)
+{
+    wordWrap_ = true;
+    setBounds({bounds().left, bounds().top, box.width, box.height});
+}
+
 void Label::fitToCaption()
 {
+    if (wordWrap_)
+        return;
     const Size size = form().application().windows().textMetrics().textSize(caption_, font_);
     setBounds({bounds().left, bounds().top, size.width, size.height});
 }
@@ -128,19 +140,43 @@ Panel::Panel(Form& form, std::string name, Rect bounds, Color color, Element* pa
 {
 }
 
+int Panel::frameWidth() const
+{
+    return (outer_ != BevelStyle::None ? bevelWidth : 0) + (inner_ != BevelStyle::None ? bevelWidth : 0);
+}
+
 Rect Panel::alignRect() const
 {
-    const int frame = 2 * bevelWidth;
+    const int frame = frameWidth();
     return {frame, frame, bounds().width - 2 * frame, bounds().height - 2 * frame};
+}
+
+void Panel::setBevels(BevelStyle outer, BevelStyle inner)
+{
+    outer_ = outer;
+    inner_ = inner;
+    changed();
+}
+
+void Panel::setCaption(std::string caption, Font font)
+{
+    caption_ = std::move(caption);
+    font_ = std::move(font);
+    changed();
 }
 
 void Panel::paint(Painter& painter) const
 {
-    const Rect r = formBounds();
+    Rect r = formBounds();
     painter.fillRect(r, color_);
-    painter.drawBevel(r, bevelWidth, true);
-    painter.drawBevel({r.left + bevelWidth, r.top + bevelWidth, r.width - 2 * bevelWidth, r.height - 2 * bevelWidth},
-                      bevelWidth, true);
+    for (BevelStyle bevel : {outer_, inner_}) {
+        if (bevel == BevelStyle::None)
+            continue;
+        painter.drawBevel(r, bevelWidth, bevel == BevelStyle::Raised);
+        r = {r.left + bevelWidth, r.top + bevelWidth, r.width - 2 * bevelWidth, r.height - 2 * bevelWidth};
+    }
+    if (!caption_.empty())
+        painter.drawCentredText(r, caption_, font_);
 }
 
 } // namespace platform

@@ -47,6 +47,9 @@ public:
 
     virtual void paint(Painter& painter) const = 0;
 
+    // A view that shows the element with a widget of its own hears of every change here.
+    void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+
     // Mouse events, set by the form that owns the element.
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -65,6 +68,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool alignClient_ = false;
+    std::function<void()> changeListener_;
 };
 
 // A picture element: sized to its picture or stretched to its own size; a transparent one leaves out the
@@ -102,6 +106,10 @@ public:
     void setCaption(std::string caption);
     const Font& font() const { return font_; }
 
+    // A label of a fixed size whose caption wraps at word boundaries, instead of sizing itself.
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(Size box);
+
     void paint(Painter& painter) const override;
 
 private:
@@ -109,9 +117,13 @@ private:
 
     std::string caption_;
     Font font_;
+    bool wordWrap_ = false;
 };
 
-// A panel framed by a raised 3-D border, two bevels of two pixels; its children lie inside the frame.
+enum class BevelStyle { None, Raised, Lowered };
+
+// A panel framed by a 3-D border of an outer and an inner bevel, raised both by default; its children lie
+// inside the frame. It may carry a caption in its middle.
 class Panel : public Element {
 public:
     static constexpr int bevelWidth = 2;
@@ -122,10 +134,24 @@ public:
     Rect alignRect() const override;
     Color color() const { return color_; }
 
+    BevelStyle outerBevel() const { return outer_; }
+    BevelStyle innerBevel() const { return inner_; }
+    void setBevels(BevelStyle outer, BevelStyle inner);
+
+    const std::string& caption() const { return caption_; }
+    const Font& font() const { return font_; }
+    void setCaption(std::string caption, Font font);
+
     void paint(Painter& painter) const override;
 
 private:
+    int frameWidth() const;
+
     Color color_;
+    BevelStyle outer_ = BevelStyle::Raised;
+    BevelStyle inner_ = BevelStyle::Raised;
+    std::string caption_;
+    Font font_;
 };
 
 // What a view offers the elements to paint themselves, in form coordinates.
@@ -137,6 +163,8 @@ public:
     virtual void fillRect(const Rect& rect, Color color) = 0;
     // A text with its top-left corner at the point.
     virtual void drawText(Point at, std::string_view text, const Font& font) = 0;
+    // A text in the middle of a rectangle.
+    virtual void drawCentredText(const Rect& rect, std::string_view text, const Font& font) = 0;
     // A 3-D frame: light on the top and left edges, dark on the bottom and right ones when raised.
     virtual void drawBevel(const Rect& rect, int width, bool raised) = 0;
 };

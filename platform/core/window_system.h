@@ -32,6 +32,11 @@ public:
     // Gives the pointer back to the desktop as the program ends.
     virtual void releaseCursor() = 0;
 
+    // Opens a web or mail address, or a file, with the desktop's default program for it; nothing is reported.
+    virtual void openWithDesktop(std::string_view target) = 0;
+    // Starts the program file again as a process of its own, with no arguments.
+    virtual void startProgram(const std::string& executable) = 0;
+
     // The application's error box: stop icon, one OK button. Runs a nested loop until answered.
     virtual void errorBox(std::string_view title, std::string_view text) = 0;
     virtual MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) = 0;

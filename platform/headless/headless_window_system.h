@@ -31,6 +31,8 @@ public:
     void confineCursor(Form& over, Rect screenRect) override;
     void hideCursor() override { cursorHidden = true; }
     void releaseCursor() override;
+    void openWithDesktop(std::string_view target) override { opened.emplace_back(target); }
+    void startProgram(const std::string& executable) override { started.push_back(executable); }
     void errorBox(std::string_view title, std::string_view text) override;
     MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
 
@@ -42,6 +44,8 @@ public:
     std::vector<Box> errorBoxes;
     std::vector<Box> messageBoxes;
     std::deque<MessageResult> messageAnswers;  // answers to the next message boxes; Ok when none is left
+    std::vector<std::string> opened;         // what the desktop was asked to open
+    std::vector<std::string> started;        // programs started
     bool cursorHidden = false;
     bool cursorConfined = false;
     Rect cursorRect;

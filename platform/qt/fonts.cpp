@@ -11,6 +11,7 @@ namespace platform {
 
 namespace {
 
+// Tahoma is narrow: DejaVu's condensed face keeps the captions within the places laid out for them.
 // Comic Neue has the Latin letters and the digits of the board but no Cyrillic; Fantasque Sans, a face
 // drawn after the same comic hand, fills in the Cyrillic letters.
 const std::map<std::string, QStringList>& equivalents()
@@ -18,7 +19,7 @@ const std::map<std::string, QStringList>& equivalents()
     static const std::map<std::string, QStringList> table{
         {"Comic Sans MS", {"Comic Neue", "Fantasque Sans Mono", "DejaVu Sans"}},
         {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
-        {"Tahoma", {"DejaVu Sans"}},
+        {"Tahoma", {"DejaVu Sans Condensed", "DejaVu Sans"}},
         {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
     };
     return table;

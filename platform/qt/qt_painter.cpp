@@ -80,6 +80,13 @@ void QtPainter::drawText(Point at, std::string_view text, const Font& font)
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+void QtPainter::drawCentredText(const Rect& rect, std::string_view text, const Font& font)
+{
+    painter_.setFont(toQFont(font));
+    painter_.setPen(toQColor(font.color));
+    painter_.drawText(toQRect(rect), Qt::AlignCenter, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
 {
     const QColor light(255, 255, 255), shadow(128, 128, 128);

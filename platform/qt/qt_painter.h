@@ -32,6 +32,7 @@ public:
     void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) override;
     void fillRect(const Rect& rect, Color color) override;
     void drawText(Point at, std::string_view text, const Font& font) override;
+    void drawCentredText(const Rect& rect, std::string_view text, const Font& font) override;
     void drawBevel(const Rect& rect, int width, bool raised) override;
 
 private:

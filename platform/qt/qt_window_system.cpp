@@ -2,9 +2,17 @@
 #include "qt/qt_window_system.h"
 
 #include "core/event_loop.h"
+#include "core/element.h"
+#include "qt/control_widgets.h"
+#include "qt/dialog_widget.h"
 #include "qt/form_widget.h"
 
+#include <algorithm>
+
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -18,27 +26,37 @@ QtWindowSystem::~QtWindowSystem()
     releaseCursor();
 }
 
-FormWidget& QtWindowSystem::widgetFor(Form& form)
+QWidget& QtWindowSystem::widgetFor(Form& form)
 {
     auto& widget = widgets_[&form];
     if (!widget) {
-        widget = std::make_unique<FormWidget>(form, loop_, pictures_);
-        form.attachView(widget.get());
+        // A form with controls is shown with native widgets; the lotto table and the result windows are painted.
+        const bool dialog = std::any_of(form.elements().begin(), form.elements().end(),
+                                        [](const Element* e) { return isControl(*e); });
+        if (dialog) {
+            auto view = std::make_unique<DialogWidget>(form, loop_, pictures_);
+            form.attachView(view.get());
+            widget = std::move(view);
+        } else {
+            auto view = std::make_unique<FormWidget>(form, loop_, pictures_);
+            form.attachView(view.get());
+            widget = std::move(view);
+        }
     }
     return *widget;
 }
 
 void QtWindowSystem::showForm(Form& form)
 {
-    FormWidget& widget = widgetFor(form);
-    widget.formChanged();
+    QWidget& widget = widgetFor(form);
+    form.view()->formChanged();
     if (form.modal()) {
         widget.show();
         return;
     }
     // The window appears once the loop runs, after the activation posted before it: a start that
     // ends at once (preview) never draws, and a maximised start never shows its design size.
-    QPointer<FormWidget> guarded(&widget);
+    QPointer<QWidget> guarded(&widget);
     loop_.post([guarded, &form] {
         if (!guarded || !form.shown())
             return;
@@ -91,6 +109,20 @@ void QtWindowSystem::releaseCursor()
         QGuiApplication::restoreOverrideCursor();
         cursorHidden_ = false;
     }
+}
+
+void QtWindowSystem::openWithDesktop(std::string_view target)
+{
+    // Addresses go as they are; anything else is a file of ours. No command line is ever built from the text.
+    const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+void QtWindowSystem::startProgram(const std::string& executable)
+{
+    QProcess::startDetached(QString::fromStdString(executable), {});
 }
 
 void QtWindowSystem::errorBox(std::string_view title, std::string_view text)

@@ -6,6 +6,8 @@
 #include "qt/qt_painter.h"
 #include "qt/x11_cursor.h"
 
+#include <QWidget>
+
 #include <map>
 #include <memory>
 
@@ -27,16 +29,18 @@ public:
     void confineCursor(Form& over, Rect screenRect) override;
     void hideCursor() override;
     void releaseCursor() override;
+    void openWithDesktop(std::string_view target) override;
+    void startProgram(const std::string& executable) override;
     void errorBox(std::string_view title, std::string_view text) override;
     MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
 
 private:
-    FormWidget& widgetFor(Form& form);
+    QWidget& widgetFor(Form& form);
 
     EventLoop& loop_;
     PictureCache pictures_;
     QtTextMetrics metrics_;
-    std::map<Form*, std::unique_ptr<FormWidget>> widgets_;
+    std::map<Form*, std::unique_ptr<QWidget>> widgets_;
     X11CursorConfinement confinement_;
     bool cursorHidden_ = false;
 };

@@ -125,7 +125,8 @@ TEST(Modes, TheFirstArgumentAndTheEngineGuardChooseTheMode)
             EXPECT_FALSE(app.windows.cursorConfined);
             EXPECT_FALSE(app.windows.cursorHidden);
             EXPECT_EQ(app.windows.shownForms.size(), 2u);
-            EXPECT_EQ(form2.Win, "Win");  // the engine never starts
+            EXPECT_FALSE(form2.Timer1.enabled());  // the engine never starts
+            EXPECT_EQ(form2.Memo1.count(), 90u);
             // Every way out of the dialog ends the program.
             EXPECT_TRUE(app.application.terminated());
             EXPECT_EQ(app.loop.now(), 5000);

@@ -11,6 +11,8 @@ work=$(mktemp -d /tmp/varnika-program-test-XXXXXX)
 chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
+# A silent sound device: the machines that run this have no sound card, and the test needs none.
+export SDL_AUDIODRIVER=dummy
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
@@ -162,6 +164,40 @@ for args in "" "/c" "/c:1234" "-s"; do
   wait_exit $dialog 5
   [ "$rc" = 0 ] && pass "'$args': SIGTERM ends the dialog with exit code 0" || fail "'$args': SIGTERM gave $rc"
 done
+
+# "Применить" saves, ends this run and starts a new one that shows the dialog again.
+printf '5\r\n50\r\n60\r\n2500\r\n1\r\n\xf0\xf3\xe1\r\n12\r\n' >"$work/program/setting/mfz.dat"
+cp "$(dirname "$built")"/setting/Help.rtf "$(dirname "$built")"/setting/number.txt "$work/program/setting/"
+"$varnika" /c &
+dialog=$!
+pids+=($dialog)
+w=$(find_window $dialog)
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$w")"
+xdotool mousemove $((X + 248 + 44)) $((Y + 304 + 12)) click 1
+wait_exit $dialog 5
+[ "$rc" = 0 ] && pass "Apply: this run ends with exit code 0" || fail "Apply: this run gave $rc"
+again=""
+for ((i = 0; i < 100; i++)); do
+  again=$(pgrep -x -f "$varnika" | head -1)
+  [ -n "$again" ] && break
+  sleep 0.05
+done
+if [ -n "$again" ]; then
+  pids+=($again)
+  names=""
+  for ((i = 0; i < 60; i++)); do
+    names=$(for v in $(xdotool search --onlyvisible --pid "$again" 2>/dev/null); do xdotool getwindowname "$v"; done)
+    echo "$names" | grep -qx "Настройки заставки" && break
+    sleep 0.05
+  done
+  echo "$names" | grep -qx "Настройки заставки" && pass "Apply: the new run shows the dialog" || fail "Apply: the new run shows: $names"
+  kill -TERM "$again"
+else
+  fail "Apply: no new run started"
+fi
+[ "$(od -An -c "$work/program/setting/mfz.dat" | tr -d ' \n')" = "5\r\n50\r\n60\r\n2500\r\n1\r\n360363341\r\n12\r\n" ] \
+  && pass "Apply: the file holds the dialog's values" || fail "Apply: the file holds $(od -c "$work/program/setting/mfz.dat")"
 
 # The lock goes with the process: after a kill, the next start runs.
 "$varnika" /s &

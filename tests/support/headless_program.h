@@ -34,6 +34,10 @@ public:
         std::filesystem::create_directory(program() / "Models");
         if (settings)
             writeSettings(*settings);
+        // The help text and the contact file lie beside the settings, as installed.
+        for (const char* file : {"Help.rtf", "number.txt"})
+            std::filesystem::copy_file(std::filesystem::path(VARNIKA_SOURCE_DATA) / "setting" / file,
+                                       program() / "setting" / file);
     }
     ~TestFolders() { std::filesystem::remove_all(root_); }
     TestFolders(const TestFolders&) = delete;
