@@ -26,6 +26,21 @@ platform::Lines allBarrels()
     return lines;
 }
 
+// The whole number from..to that a text is the plain decimal text of (no sign, no leading zero), or 0.
+// Comparing such a text with the decimal text of each number in turn comes down to this.
+int plainNumber(const std::string& text, int from, int to)
+{
+    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0'))
+        return from - 1;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return from - 1;
+        value = value * 10 + (c - '0');
+    }
+    return value >= from && value <= to ? value : from - 1;
+}
+
 // A timer interval from a number: a whole count of milliseconds, rounded half to even.
 unsigned intervalOf(double value)
 {
@@ -143,15 +158,13 @@ void TForm2::Button3Click()
     TForm1& screen = *forms_.Form1;
     Edit5 = "0";
     Edit1 = numbers_.minus(Edit1, 0);
-    for (int r = 1; r <= 6; ++r) {
-        for (int c = 0; c <= 8; ++c) {
-            platform::Label& cell = screen.I(r, c);
-            if (U0 == std::to_string(r) && U00 == std::to_string(c) && !cell.visible()) {
-                cell.show();
-                cell.setCaption(Edit1);
-                Edit5 = "1";
-            }
-        }
+    // The one cell whose row and column texts equal U0 and U00, if it is free.
+    const int r = plainNumber(U0, 1, 6), c = plainNumber(U00, 0, 8);
+    if (r >= 1 && c >= 0 && !screen.I(r, c).visible()) {
+        platform::Label& cell = screen.I(r, c);
+        cell.show();
+        cell.setCaption(Edit1);
+        Edit5 = "1";
     }
     if (Edit5 == "1") {
         UU = numbers_.plus(UU, 1);
@@ -278,11 +291,10 @@ void TForm2::Button7Click()
 void TForm2::Button8Click()
 {
     TForm1& screen = *forms_.Form1;
-    for (int n = 1; n <= 90; ++n) {
-        if (Edit1 == std::to_string(n)) {
-            screen.N(n).show();
-            screen.F(n).show();
-        }
+    // The board number whose decimal text Edit1 is, if any.
+    if (const int n = plainNumber(Edit1, 1, 90); n >= 1) {
+        screen.N(n).show();
+        screen.F(n).show();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 

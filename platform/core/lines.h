@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <deque>
 
 namespace platform {
 
@@ -52,7 +52,8 @@ private:
 
     static Line makeLine(std::string text);
 
-    std::vector<Line> lines_;
+    // Barrels leave the order list from its front on every move: a deque takes them from there in no time.
+    std::deque<Line> lines_;
 };
 
 } // namespace platform
