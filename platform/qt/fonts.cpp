@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <tuple>
 
 namespace platform {
 
@@ -41,9 +42,20 @@ QFont toQFont(const Font& font)
     return qfont;
 }
 
+struct QtTextMetrics::Cache {
+    std::map<std::tuple<std::string, int, bool>, QFontMetrics> metrics;
+};
+
+QtTextMetrics::QtTextMetrics() : cache_(std::make_unique<Cache>()) {}
+QtTextMetrics::~QtTextMetrics() = default;
+
 Size QtTextMetrics::textSize(std::string_view text, const Font& font) const
 {
-    const QFontMetrics metrics(toQFont(font));
+    const auto key = std::make_tuple(font.family, font.pixelSize, font.bold);
+    auto it = cache_->metrics.find(key);
+    if (it == cache_->metrics.end())
+        it = cache_->metrics.emplace(key, QFontMetrics(toQFont(font))).first;
+    const QFontMetrics& metrics = it->second;
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {metrics.horizontalAdvance(qtext), metrics.height()};
 }

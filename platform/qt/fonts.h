@@ -7,13 +7,23 @@
 
 #include <QFont>
 
+#include <memory>
+
 namespace platform {
 
 QFont toQFont(const Font& font);
 
+// Measures with the font metrics of each face and size, made once: the table has hundreds of labels in a
+// handful of fonts.
 class QtTextMetrics : public TextMetrics {
 public:
+    QtTextMetrics();
+    ~QtTextMetrics() override;
     Size textSize(std::string_view text, const Font& font) const override;
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
 };
 
 } // namespace platform

@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <chrono>
+#include <cstdio>
+
 namespace platform {
 
 FormWidget::FormWidget(Form& form, EventLoop& loop, PictureCache& pictures)
@@ -19,6 +22,8 @@ FormWidget::FormWidget(Form& form, EventLoop& loop, PictureCache& pictures)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The benchmark asks when the first frame was complete.
+    reportFirstFrame_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
     setFocusPolicy(Qt::StrongFocus);
     formChanged();
 }
@@ -76,8 +81,16 @@ void FormWidget::moveEvent(QMoveEvent*)
 
 void FormWidget::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintForm(painter, form_, event->rect(), pictures_);
+    {
+        QPainter painter(this);
+        paintForm(painter, form_, event->rect(), pictures_);
+    }
+    if (reportFirstFrame_ && isVisible()) {
+        reportFirstFrame_ = false;
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first-frame %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    }
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)

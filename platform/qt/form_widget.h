@@ -35,6 +35,7 @@ private:
     EventLoop& loop_;
     PictureCache& pictures_;
     bool syncing_ = false;
+    bool reportFirstFrame_ = false;
 };
 
 } // namespace platform

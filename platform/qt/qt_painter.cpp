@@ -52,14 +52,27 @@ const QPixmap& PictureCache::pixmap(const Picture& picture, bool transparent)
     return it->second;
 }
 
+const QPixmap& PictureCache::scaled(const Picture& picture, bool transparent, QSize size)
+{
+    auto key = std::make_tuple(picture.resource, transparent, size.width(), size.height());
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        const QPixmap& original = pixmap(picture, transparent);
+        QPixmap result = original.size() == size || original.isNull()
+                             ? original
+                             : original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        it = scaled_.emplace(key, std::move(result)).first;
+    }
+    return it->second;
+}
+
 void QtPainter::drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent)
 {
     const QPixmap& pixmap = pictures_.pixmap(picture, transparent);
     if (pixmap.isNull())
         return;
     if (stretch) {
-        painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter_.drawPixmap(toQRect(rect), pixmap);
+        painter_.drawPixmap(rect.left, rect.top, pictures_.scaled(picture, transparent, QSize(rect.width, rect.height)));
     } else {
         painter_.drawPixmap(rect.left, rect.top, pixmap, 0, 0, rect.width, rect.height);
     }

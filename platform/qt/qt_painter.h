@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 
 #include <map>
+#include <tuple>
 #include <string>
 
 class QPainter;
@@ -20,9 +22,12 @@ class Form;
 class PictureCache {
 public:
     const QPixmap& pixmap(const Picture& picture, bool transparent);
+    // The picture scaled to a size, once per size: the background follows the screen, not every paint.
+    const QPixmap& scaled(const Picture& picture, bool transparent, QSize size);
 
 private:
     std::map<std::pair<std::string, bool>, QPixmap> pixmaps_;
+    std::map<std::tuple<std::string, bool, int, int>, QPixmap> scaled_;
 };
 
 class QtPainter : public Painter {

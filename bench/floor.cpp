@@ -1,0 +1,73 @@
+// The floor the screensaver is measured against: the least a Qt program can do to show the same thing, a
+// borderless full-screen window with the same background picture and one caption that changes every pace.
+//
+//   varnika_floor [pace-ms]   (1500 by default); with VARNIKA_REPORT_FIRST_FRAME set it prints the moment of
+//                             its first completed paint, as the screensaver does.
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class Floor : public QWidget {
+public:
+    explicit Floor(int pace) : background_(":/pictures/fur.png")
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        report_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            caption_ = QString("Ход: %1").arg(++move_);
+            update(captionRect());
+        });
+        timer_.start(pace);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setClipRect(event->rect());
+            painter.drawPixmap(rect(), background_);
+            painter.setPen(QColor(0, 255, 0));
+            QFont font("Comic Neue");
+            font.setPixelSize(15);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignTop, caption_);
+        }
+        if (report_) {
+            report_ = false;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(stderr, "first-frame %lld\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        }
+    }
+
+private:
+    static QRect captionRect() { return {832, 544, 120, 24}; }
+
+    QPixmap background_;
+    QTimer timer_;
+    QString caption_ = "Ход";
+    int move_ = 0;
+    bool report_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    Floor floor(argc > 1 ? std::atoi(argv[1]) : 1500);
+    floor.showFullScreen();
+    return QApplication::exec();
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The benchmark: builds in Release, then measures the real screensaver against the floor program on a virtual
+# display of 1024 x 768 and the engine alone, and prints a table of medians with their ratios.
+#
+#   bash bench/run.sh [--runs N] [--seconds S]    (3 runs of 60 s by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=3
+seconds=60
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) echo "usage: bash bench/run.sh [--runs N] [--seconds S]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-release --target varnika varnika_floor varnika_headless_games >/dev/null
+
+work=$(mktemp -d /tmp/varnika-bench-XXXXXX)
+chmod 700 "$work"
+export XDG_RUNTIME_DIR=$work
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number
+export DISPLAY=:$number
+
+# The screensaver runs from a folder of its own, at pace 1500 with the sound off.
+mkdir -p "$work/program/setting" "$work/program/Models"
+cp build-release/program/varnika "$work/program/"
+cp data/Models/*.wav "$work/program/Models/"
+cp data/setting/Help.rtf data/setting/number.txt "$work/program/setting/"
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Runs one program for the measuring time; prints "first-frame-ms cpu-percent peak-rss-mb".
+measure() {
+  printf '0\r\n0\r\n0\r\n1500\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+  local start=${EPOCHREALTIME/./}
+  VARNIKA_REPORT_FIRST_FRAME=1 "$@" 2>"$work/stderr" &
+  local pid=$!
+  pids+=($pid)
+  local frame=""
+  for ((i = 0; i < 400; i++)); do
+    frame=$(awk '/^first-frame/{print $2; exit}' "$work/stderr")
+    [ -n "$frame" ] && break
+    sleep 0.01
+  done
+  sleep 2
+  local before=$(cpu_ticks $pid)
+  sleep "$seconds"
+  local after=$(cpu_ticks $pid)
+  local peak=$(awk '/VmHWM/{print $2}' "/proc/$pid/status")
+  kill -TERM $pid; wait $pid 2>/dev/null || true
+  awk -v f="$frame" -v s="$start" -v b="$before" -v a="$after" -v t="$ticks" -v secs="$seconds" -v p="$peak" \
+    'BEGIN { printf "%.1f %.3f %.1f\n", (f - s) / 1000, (a - b) / t / secs * 100, p / 1024 }'
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+: >"$work/varnika.txt"
+: >"$work/floor.txt"
+for ((r = 1; r <= runs; r++)); do
+  echo "run $r of $runs ..." >&2
+  measure "$work/program/varnika" /s >>"$work/varnika.txt"
+  measure build-release/bench/varnika_floor 1500 >>"$work/floor.txt"
+done
+for ((r = 1; r <= runs; r++)); do
+  build-release/bench/varnika_headless_games 3 | awk '/games-per-second/{print $2}' >>"$work/headless.txt"
+done
+
+column() { awk -v c="$2" '{print $c}' "$1" | median; }
+v_frame=$(column "$work/varnika.txt" 1); f_frame=$(column "$work/floor.txt" 1)
+v_cpu=$(column "$work/varnika.txt" 2);   f_cpu=$(column "$work/floor.txt" 2)
+v_mem=$(column "$work/varnika.txt" 3);   f_mem=$(column "$work/floor.txt" 3)
+games=$(median <"$work/headless.txt")
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+echo
+echo "Varnika benchmark: medians of $runs runs, ${seconds} s each, pace 1500 ms, sound off, Xvfb 1024x768"
+echo "machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo)"
+echo
+printf '| %-26s | %10s | %10s | %6s |\n' "figure" "varnika" "floor" "ratio"
+printf '|%s|%s|%s|%s|\n' "----------------------------" "------------" "------------" "--------"
+printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" "$(ratio "$v_cpu" "$f_cpu")"
+printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
+printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
+printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
