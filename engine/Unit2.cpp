@@ -107,6 +107,15 @@ void TForm2::Button1Click()
     Timer1.setEnabled(true);
 }
 
+void TForm2::preparePool()
+{
+    Memo1.clear();
+    Memo1.setText(Memo3.text());
+    Memo2.clear();
+    Edit1 = "0";
+    Edit4 = "91";
+}
+
 bool TForm2::shuffleStep()
 {
     Edit4 = numbers_.minus(Edit4, 1);
@@ -192,11 +201,7 @@ void TForm2::Button5Click()
     TForm1& screen = *forms_.Form1;
     E3 = numbers_.sum(E3, E4);
     screen.Label4.setCaption("Потраченно денег: " + currency(E3));
-    Memo1.clear();
-    Memo1.setText(Memo3.text());
-    Memo2.clear();
-    Edit1 = "0";
-    Edit4 = "91";
+    preparePool();
     Edit6 = "0";
     Edit9 = "0";
     Edit11 = "0";
@@ -346,11 +351,7 @@ void TForm2::Button10Click()
         for (int c = 0; c <= 8; ++c)
             screen.I(r, c).setCaption("0");
     }
-    Memo1.clear();
-    Memo1.setText(Memo3.text());
-    Memo2.clear();
-    Edit1 = "0";
-    Edit4 = "91";
+    preparePool();
     Edit5 = "0";
     U0 = "0";
     UU = "0";

@@ -86,6 +86,8 @@ public:
 private:
     void playSound(platform::MediaPlayer& player);
     void showResult();
+    // All ninety barrels back in the pool, an empty order list and the countdown at its start.
+    void preparePool();
     // Moves one random barrel from the pool to the order list; tells whether the order is complete.
     bool shuffleStep();
     std::string currency(const std::string& amount) const { return amount + E; }

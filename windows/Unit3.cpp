@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/utf8.h"
 #include "engine/Unit2.h"
 #include "store/settings_file.h"
 #include "windows/centred.h"
@@ -34,22 +35,6 @@ Font comic()
 constexpr platform::Color navy{0, 0, 128};
 constexpr platform::Color darkBlue{0, 0, 160};
 constexpr platform::Color cream{255, 251, 240};
-
-// The first character of a UTF-8 text.
-char32_t firstCharacter(const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    const auto b = static_cast<unsigned char>(text[0]);
-    if (b < 0x80 || text.size() < 2)
-        return b;
-    if (b < 0xE0)
-        return static_cast<char32_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(text[1]) & 0x3F));
-    if (text.size() < 3)
-        return 0;
-    return static_cast<char32_t>(((b & 0x0F) << 12) | ((static_cast<unsigned char>(text[1]) & 0x3F) << 6) |
-                                 (static_cast<unsigned char>(text[2]) & 0x3F));
-}
 
 } // namespace
 
@@ -256,7 +241,7 @@ void TForm3::Edit1KeyPress(char32_t& key)
         return;
     if (key == U'.' || key == U',') {
         const std::string& separator = application().format().decimalSeparator;
-        key = Edit1.text().find(separator) == std::string::npos ? firstCharacter(separator) : 0;
+        key = Edit1.text().find(separator) == std::string::npos ? platform::firstCharacter(separator) : 0;
         return;
     }
     key = 0;

@@ -6,6 +6,7 @@
 #include "core/form.h"
 #include "core/rtf_reader.h"
 #include "core/text_number.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,28 +15,6 @@
 namespace platform {
 
 namespace {
-
-// UTF-8 of one character.
-std::string utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Removes the last character, not just its last byte.
 void removeLastCharacter(std::string& text)
@@ -110,7 +89,7 @@ void Edit::type(char32_t key)
     if (key == backspace)
         removeLastCharacter(text);
     else
-        text += utf8(key);
+        appendUtf8(text, key);
     setText(std::move(text));
 }
 

@@ -1,6 +1,8 @@
 // Conversion between Windows-1251 bytes and the UTF-8 the program works in.
 #include "core/cp1251.h"
 
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -42,20 +44,6 @@ char fromCodePoint(char32_t c)
         return static_cast<char>(0xC0 + (c - kCyrillicA));
     const auto found = c == kUndefined ? kUpper.end() : std::find(kUpper.begin(), kUpper.end(), c);
     return found == kUpper.end() ? '?' : static_cast<char>(0x80 + (found - kUpper.begin()));
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // One character from the front of s; consumed says how far to go on. Malformed input gives U+FFFD and
