@@ -82,8 +82,11 @@ void FormWidget::moveEvent(QMoveEvent*)
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     {
+        // Each changed place on its own: the bounding box of a move's places (the strip at the top, a board
+        // barrel, the move caption at the bottom) would repaint half the screen.
         QPainter painter(this);
-        paintForm(painter, form_, event->rect(), pictures_);
+        for (const QRect& rect : event->region())
+            paintForm(painter, form_, rect, pictures_);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;
