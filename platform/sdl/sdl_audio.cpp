@@ -47,16 +47,16 @@ struct StreamDeleter {
 // Loads a wave file and converts it to the device's format; neither needs SDL initialised.
 std::vector<float> loadSound(const std::string& path)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioFormat{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
     SDL_ClearError();
-    if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length))
+    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length))
         throwSdlError(path);
     const std::unique_ptr<Uint8, WaveDeleter> wave(bytes);
 
     const std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate));
+        SDL_NewAudioStream(audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_F32SYS, 1, kRate));
     if (!stream || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0
         || SDL_AudioStreamFlush(stream.get()) != 0)
         throwSdlError(path);

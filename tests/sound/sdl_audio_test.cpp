@@ -76,16 +76,16 @@ std::vector<SDL_AudioDeviceID> playingDevices()
 // A committed sound as full-scale floats, read with SDL directly rather than through the code under test.
 std::vector<float> soundSamples(const std::string& path)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audioFormat;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length)) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return {};
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.freq, 44100);
+    EXPECT_EQ(audioFormat.format, AUDIO_S16LSB);
+    EXPECT_EQ(audioFormat.channels, 1);
+    EXPECT_EQ(audioFormat.freq, 44100);
     std::vector<float> samples;
     for (Uint32 i = 0; i + 1 < length; i += 2)
         samples.push_back(static_cast<float>(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8)) / 32768.0f);
@@ -101,11 +101,11 @@ std::int64_t durationMs(const std::string& path)
 // What SDL itself says when it loads the file: the text a player's error must carry.
 std::string sdlLoadError(const std::string& path)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audioFormat;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
     SDL_ClearError();
-    if (SDL_LoadWAV(path.c_str(), &spec, &samples, &bytes)) {
+    if (SDL_LoadWAV(path.c_str(), &audioFormat, &samples, &bytes)) {
         SDL_FreeWAV(samples);
         return {};
     }

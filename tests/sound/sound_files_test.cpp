@@ -21,7 +21,7 @@ namespace {
 const std::string kFolder = VARNIKA_MODELS;
 
 struct Pcm {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioFormat{};
     std::vector<double> samples; // full scale is 1
 };
 
@@ -30,11 +30,11 @@ Pcm decode(SDL_RWops* source, const std::string& what)
     Pcm pcm;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &pcm.spec, &bytes, &length)) {
+    if (!SDL_LoadWAV_RW(source, 1, &pcm.audioFormat, &bytes, &length)) {
         ADD_FAILURE() << what << ": " << SDL_GetError();
         return pcm;
     }
-    if (pcm.spec.format == AUDIO_S16LSB) {
+    if (pcm.audioFormat.format == AUDIO_S16LSB) {
         for (Uint32 i = 0; i + 1 < length; i += 2) {
             const auto value = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
             pcm.samples.push_back(value / 32768.0);
@@ -168,9 +168,9 @@ TEST(SoundFiles, AreMono16BitAt44100HzOfTheirLengthAndPeakNearMinus3Dbfs)
     for (const SoundCase& c : kSounds) {
         SCOPED_TRACE(c.name);
         const Pcm pcm = load(c.name);
-        EXPECT_EQ(pcm.spec.freq, 44100);
-        EXPECT_EQ(pcm.spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(pcm.spec.channels, 1);
+        EXPECT_EQ(pcm.audioFormat.freq, 44100);
+        EXPECT_EQ(pcm.audioFormat.format, AUDIO_S16LSB);
+        EXPECT_EQ(pcm.audioFormat.channels, 1);
         const double ms = static_cast<double>(pcm.samples.size()) / 44.1;
         EXPECT_GE(ms, c.minMs);
         EXPECT_LE(ms, c.maxMs);
@@ -240,8 +240,8 @@ TEST(SoundFiles, TheKnockSoundsOfWoodAndTheChimeIsBright)
     const Pcm chime = load("02.wav");
     ASSERT_FALSE(knock.samples.empty());
     ASSERT_FALSE(chime.samples.empty());
-    const Spectrum wood = spectrumOf(knock.samples, knock.spec.freq);
-    const Spectrum bell = spectrumOf(chime.samples, chime.spec.freq);
+    const Spectrum wood = spectrumOf(knock.samples, knock.audioFormat.freq);
+    const Spectrum bell = spectrumOf(chime.samples, chime.audioFormat.freq);
 
     // Wood: the body's modes between 500 Hz and 2 kHz carry the knock; little hiss, little boom.
     EXPECT_GT(wood.share(500, 2000), 0.7);
@@ -272,9 +272,9 @@ TEST(WaveWriter, WritesWhatSdlReadsBackSampleForSample)
         SCOPED_TRACE(rate);
         const std::vector<std::uint8_t> bytes = sounds::encodeWave(samples, rate);
         const Pcm pcm = decode(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), "in memory");
-        EXPECT_EQ(pcm.spec.freq, rate);
-        EXPECT_EQ(pcm.spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(pcm.spec.channels, 1);
+        EXPECT_EQ(pcm.audioFormat.freq, rate);
+        EXPECT_EQ(pcm.audioFormat.format, AUDIO_S16LSB);
+        EXPECT_EQ(pcm.audioFormat.channels, 1);
         ASSERT_EQ(pcm.samples.size(), samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
             EXPECT_EQ(pcm.samples[i] * 32768.0, samples[i]) << "sample " << i;
