@@ -2,7 +2,7 @@
 //
 //   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--run MS] [CHANGE...]
 //
-// The program starts in screensaver mode on a virtual clock and runs MS milliseconds (0 by default); then
+// The program starts in screensaver mode on a virtual clock and plays for MS milliseconds (0 by default); then
 // each CHANGE is applied to the named element of the form: "Label5=Ход: 17" sets a caption, "N17+" shows,
 // "N17-" hides, "N17@barrel_39x40" gives a picture by its resource name.
 #include "app/Unit1.h"
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -109,7 +110,11 @@ int main(int argc, char** argv)
         platform::VirtualLoop loop;
         platform::HeadlessWindowSystem windows(screen, &metrics);
         platform::RecordingAudio silence;
-        platform::Application application(loop, windows, silence, {{"/S"}, "/opt/varnika/varnika", {",", ":"}});
+        // A program folder of its own, so that with --run the engine plays real games (sound off, pace 1500).
+        const std::filesystem::path folder = std::filesystem::path(runtime) / "program";
+        std::filesystem::create_directories(folder / "setting");
+        std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << "0\r\n0\r\n0\r\n1500\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
+        platform::Application application(loop, windows, silence, {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }});
         Program program(application);
         application.start();
         loop.runFor(runMs);
