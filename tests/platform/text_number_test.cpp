@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_env.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -169,30 +171,6 @@ TEST(TextNumbers, StepsWriteCellsBackNormalised)
     EXPECT_EQ(numbers.product("1,5", "3"), "4,5");
     EXPECT_THROW(numbers.plus("2.5", 1), ConversionError);
 }
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(FormatSettings, SystemFollowsTheEnvironmentAndLeavesTheProcessLocaleAlone)
 {

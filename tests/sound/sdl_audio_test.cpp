@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/scoped_env.h"
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -123,30 +125,6 @@ void sleepMs(std::int64_t ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
-
-// Sets an environment variable for the length of a test and then puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class SdlAudioTest : public ::testing::Test {
 protected:
