@@ -109,8 +109,7 @@ void TForm2::Button1Click()
 
 void TForm2::preparePool()
 {
-    Memo1.clear();
-    Memo1.setText(Memo3.text());
+    Memo1 = Memo3; // the same ninety lines as going through Memo3's text, without the text
     Memo2.clear();
     Edit1 = "0";
     Edit4 = "91";

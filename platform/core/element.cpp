@@ -21,10 +21,24 @@ Element::~Element()
 
 Rect Element::formBounds() const
 {
-    Rect r = bounds_;
+    Rect r = bounds();
     for (const Element* p = parent_; p; p = p->parent_)
         r = r.translated(p->bounds_.left, p->bounds_.top);
     return r;
+}
+
+void Element::refitSize() const
+{
+    sizeStale_ = false;
+    const Size size = fittedSize();
+    bounds_.width = size.width;
+    bounds_.height = size.height;
+}
+
+void Element::invalidatePlace() const
+{
+    if (form_.shown() && form_.view())
+        form_.invalidate(formBounds());
 }
 
 bool Element::showing() const
@@ -38,7 +52,7 @@ bool Element::showing() const
 
 void Element::setBounds(Rect bounds)
 {
-    if (bounds == bounds_)
+    if (bounds == this->bounds())
         return;
     changed();
     bounds_ = bounds;
@@ -63,7 +77,7 @@ void Element::setVisible(bool visible)
     if (visible == visible_)
         return;
     visible_ = visible;
-    form_.invalidate(formBounds());
+    invalidatePlace();
     if (changeListener_)
         changeListener_();
 }
@@ -71,7 +85,7 @@ void Element::setVisible(bool visible)
 void Element::changed()
 {
     if (showing())
-        form_.invalidate(formBounds());
+        invalidatePlace();
     if (changeListener_)
         changeListener_();
 }
@@ -102,7 +116,7 @@ Label::Label(Form& form, std::string name, Point position, std::string caption, 
       caption_(std::move(caption)),
       font_(std::move(font))
 {
-    fitToCaption();
+    sizeChanged();
 }
 
 void Label::setCaption(std::string caption)
@@ -111,7 +125,8 @@ void Label::setCaption(std::string caption)
         return;
     changed();
     caption_ = std::move(caption);
-    fitToCaption();
+    if (!wordWrap_)
+        sizeChanged();
     changed();
 }
 
@@ -121,12 +136,11 @@ void Label::setWordWrap(Size box)
     setBounds({bounds().left, bounds().top, box.width, box.height});
 }
 
-void Label::fitToCaption()
+Size Label::fittedSize() const
 {
     if (wordWrap_)
-        return;
-    const Size size = form().application().windows().textMetrics().textSize(caption_, font_);
-    setBounds({bounds().left, bounds().top, size.width, size.height});
+        return Element::fittedSize();
+    return form().application().windows().textMetrics().textSize(caption_, font_);
 }
 
 void Label::paint(Painter& painter) const

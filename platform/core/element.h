@@ -24,7 +24,12 @@ public:
     Form& form() const { return form_; }
 
     // Relative to the parent's client area (the form's, for a top-level element).
-    Rect bounds() const { return bounds_; }
+    Rect bounds() const
+    {
+        if (sizeStale_)
+            refitSize();
+        return bounds_;
+    }
     void setBounds(Rect bounds);
     // Relative to the form's client area.
     Rect formBounds() const;
@@ -60,11 +65,21 @@ protected:
     // Tells the form that what this element shows has changed, so the view repaints its place.
     void changed();
 
+    // An element that sizes itself to its content says so when the content changes; the size is worked
+    // out only when somebody needs it, so elements nobody looks at cost nothing to change.
+    void sizeChanged() { sizeStale_ = true; }
+    virtual Size fittedSize() const { return {bounds_.width, bounds_.height}; }
+
 private:
+    void refitSize() const;
+    // The place is painted over only while the form is on screen; elsewhere nothing needs to know it.
+    void invalidatePlace() const;
+
     Form& form_;
     std::string name_;
     Element* parent_;
-    Rect bounds_;
+    mutable Rect bounds_;
+    mutable bool sizeStale_ = false;
     bool visible_ = true;
     bool enabled_ = true;
     bool alignClient_ = false;
@@ -112,9 +127,10 @@ public:
 
     void paint(Painter& painter) const override;
 
-private:
-    void fitToCaption();
+protected:
+    Size fittedSize() const override;
 
+private:
     std::string caption_;
     Font font_;
     bool wordWrap_ = false;

@@ -57,12 +57,12 @@ void Lines::insert(std::size_t i, std::string text)
 {
     if (i > lines_.size())
         throw ListIndexError(static_cast<long long>(i));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), makeLine(std::move(text)));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), Line{std::move(text), nullptr});
 }
 
 void Lines::add(std::string text)
 {
-    lines_.push_back(makeLine(std::move(text)));
+    lines_.push_back(Line{std::move(text), nullptr});
 }
 
 void Lines::clear()
@@ -89,7 +89,7 @@ Lines Lines::fromBytes(std::string_view bytes)
 {
     Lines result;
     for (const Piece& piece : split(bytes))
-        result.lines_.push_back({cp1251::toUtf8(piece.text), std::string(piece.text), true, piece.hadBreak});
+        result.lines_.push_back({cp1251::toUtf8(piece.text), std::make_shared<const FileOrigin>(std::string(piece.text), piece.hadBreak)});
     return result;
 }
 
@@ -98,17 +98,12 @@ std::string Lines::toBytes() const
     std::string out;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
-        out += l.fromFile ? l.bytes : cp1251::fromUtf8(l.text);
-        const bool keepMissingBreak = i + 1 == lines_.size() && l.fromFile && !l.hadBreak;
+        out += l.origin ? l.origin->bytes : cp1251::fromUtf8(l.text);
+        const bool keepMissingBreak = i + 1 == lines_.size() && l.origin && !l.origin->hadBreak;
         if (!keepMissingBreak)
             out += "\r\n";
     }
     return out;
-}
-
-Lines::Line Lines::makeLine(std::string text)
-{
-    return {std::move(text), {}, false, true};
 }
 
 } // namespace platform

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 
 namespace platform {
 
@@ -43,14 +44,16 @@ public:
     std::string toBytes() const;
 
 private:
-    struct Line {
-        std::string text;          // what the program sees, UTF-8
-        std::string bytes;         // the bytes it was read from, when it came from a file
-        bool fromFile = false;     // never replaced since it was read
+    // How a line stood in the file it was read from.
+    struct FileOrigin {
+        std::string bytes;
         bool hadBreak = true;      // a line break followed it in the file
     };
-
-    static Line makeLine(std::string text);
+    // Lines move on every shuffle step, so the file origin, which few lines have, stays out of the way.
+    struct Line {
+        std::string text;                          // what the program sees, UTF-8
+        std::shared_ptr<const FileOrigin> origin;  // set while nobody replaced a line read from a file
+    };
 
     // Barrels leave the order list from its front on every move: a deque takes them from there in no time.
     std::deque<Line> lines_;

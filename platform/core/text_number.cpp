@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <langinfo.h>
 #include <locale.h>
 #include <system_error>
@@ -109,6 +110,14 @@ FormatSettings FormatSettings::system()
 
 double toNumber(std::string_view text, const FormatSettings& format)
 {
+    // The cells nearly always hold a few plain digits; those need none of the general reading below.
+    if (!text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), isDigit)) {
+        std::int64_t whole = 0;
+        for (char c : text)
+            whole = whole * 10 + (c - '0');
+        return static_cast<double>(whole);
+    }
+
     const std::string_view s = trimBlanks(text);
     std::size_t pos = 0;
     const auto digits = [&] {
@@ -174,6 +183,13 @@ std::string toNumberText(double value, const FormatSettings& format)
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0"; // negative zero too: nobody wants to read "-0"
+
+    // A whole number of up to 15 digits reads the same in every form below; it is most of what the cells hold.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        char digits[24];
+        const char* last = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+        return std::string(digits, static_cast<std::size_t>(last - digits));
+    }
 
     // %.15g rounding and its choice between fixed and exponent form are exactly what the cells show.
     char buffer[64];

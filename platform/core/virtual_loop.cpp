@@ -3,6 +3,7 @@
 
 #include "core/timer.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -10,8 +11,6 @@
 namespace platform {
 
 namespace {
-constexpr int kOutsideEvent = 0;
-constexpr int kTimerEvent = 1;
 constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max();
 } // namespace
 
@@ -36,24 +35,35 @@ private:
 
 void VirtualLoop::armTimer(Timer& timer)
 {
-    disarmTimer(timer);
     schedule(timer, now_ + timer.interval());
 }
 
 void VirtualLoop::disarmTimer(Timer& timer)
 {
-    auto it = armed_.find(&timer);
+    const auto it = findArmed(timer);
     if (it == armed_.end())
         return;
-    queue_.erase(it->second);
-    armed_.erase(it);
+    *it = armed_.back();
+    armed_.pop_back();
+}
+
+bool VirtualLoop::timerArmed(const Timer& timer) const
+{
+    return std::any_of(armed_.begin(), armed_.end(), [&](const Armed& a) { return a.timer == &timer; });
+}
+
+std::vector<VirtualLoop::Armed>::iterator VirtualLoop::findArmed(const Timer& timer)
+{
+    return std::find_if(armed_.begin(), armed_.end(), [&](const Armed& a) { return a.timer == &timer; });
 }
 
 void VirtualLoop::schedule(Timer& timer, std::int64_t due)
 {
-    Key key{due, kTimerEvent, sequence_++};
-    queue_.emplace(key, Entry{&timer, {}});
-    armed_[&timer] = key;
+    const Armed armed{&timer, due, sequence_++};
+    if (const auto it = findArmed(timer); it != armed_.end())
+        *it = armed;
+    else
+        armed_.push_back(armed);
 }
 
 void VirtualLoop::post(std::function<void()> call)
@@ -63,7 +73,8 @@ void VirtualLoop::post(std::function<void()> call)
 
 void VirtualLoop::at(std::int64_t time, std::function<void()> call)
 {
-    queue_.emplace(Key{time, kOutsideEvent, sequence_++}, Entry{nullptr, std::move(call)});
+    const auto later = std::upper_bound(calls_.begin(), calls_.end(), time, [](std::int64_t t, const Call& c) { return t < c.due; });
+    calls_.insert(later, Call{time, sequence_++, std::move(call)});
 }
 
 void VirtualLoop::run()
@@ -102,24 +113,29 @@ bool VirtualLoop::runUntil(const std::function<bool()>& condition, std::int64_t 
 
 bool VirtualLoop::processNext(std::int64_t limit)
 {
-    if (queue_.empty() || queue_.begin()->first.due > limit)
-        return false;
-    auto node = queue_.extract(queue_.begin());
-    const Key key = node.key();
-    Entry entry = std::move(node.mapped());
-    if (key.due > now_)
-        now_ = key.due;
-
-    if (!entry.timer) {
-        deliver(entry.call);
+    const auto timer = std::min_element(armed_.begin(), armed_.end(), [](const Armed& a, const Armed& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
+    const bool callFirst = !calls_.empty() && (timer == armed_.end() || calls_.front().due <= timer->due);
+    if (callFirst) {
+        if (calls_.front().due > limit)
+            return false;
+        const Call call = std::move(calls_.front());
+        calls_.pop_front();
+        now_ = std::max(now_, call.due);
+        deliver(call.call);
         return true;
     }
-    Timer& timer = *entry.timer;
+    if (timer == armed_.end() || timer->due > limit)
+        return false;
+    Timer& fired = *timer->timer;
+    const std::int64_t due = timer->due;
+    now_ = std::max(now_, due);
     // The next period counts from this one's due moment, as a periodic system timer does.
-    schedule(timer, key.due + timer.interval());
+    schedule(fired, due + fired.interval());
     // Like Qt, a timer is not fired again from inside its own handler's nested loop.
-    if (!timer.firing())
-        timer.fire();
+    if (!fired.firing())
+        fired.fire();
     return true;
 }
 

@@ -5,10 +5,10 @@
 #include "core/event_loop.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -33,17 +33,19 @@ public:
     // Schedules an outside event, such as user input, at a moment of virtual time.
     void at(std::int64_t time, std::function<void()> call);
 
-    bool timerArmed(const Timer& timer) const { return armed_.contains(&timer); }
+    bool timerArmed(const Timer& timer) const;
 
 private:
-    struct Key {
+    // Events due at the same moment run in the order they were scheduled, posted calls and outside events
+    // before timers.
+    struct Armed {
+        Timer* timer;
         std::int64_t due;
-        int kind;               // posted calls and outside events before timers due at the same moment
         std::uint64_t sequence;
-        auto operator<=>(const Key&) const = default;
     };
-    struct Entry {
-        Timer* timer = nullptr;
+    struct Call {
+        std::int64_t due;
+        std::uint64_t sequence;
         std::function<void()> call;
     };
     class Nested;
@@ -51,12 +53,15 @@ private:
     // Handles the earliest event if it is due no later than the limit; tells whether there was one.
     bool processNext(std::int64_t limit);
     void schedule(Timer& timer, std::int64_t due);
+    std::vector<Armed>::iterator findArmed(const Timer& timer);
 
     std::int64_t now_ = 0;
     std::uint64_t sequence_ = 0;
     bool quitting_ = false;
-    std::map<Key, Entry> queue_;
-    std::unordered_map<const Timer*, Key> armed_;
+    // A program arms a handful of timers at most, so a plain list searched end to end beats any ordered
+    // structure; the calls are kept in due order.
+    std::vector<Armed> armed_;
+    std::deque<Call> calls_;
 };
 
 } // namespace platform

@@ -51,6 +51,9 @@ TEST(TextNumber, ReadsDecimalTextsInTheLocalesForm)
         {"3\u066b25", "\u066b", 3.25}, // a separator longer than one byte
         {"1e-400", ".", 0},              // too small to hold: zero, as it nearly is
         {"0.0000e500", ".", 0},
+        {"000000000000007", ".", 7},
+        {"999999999999999", ".", 999999999999999},
+        {"12345678901234567890", ".", 12345678901234567890.0}, // more digits than a whole number holds
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.separator + "'");
@@ -109,6 +112,9 @@ TEST(TextNumber, WritesTheShortestTextOfFifteenSignificantDigits)
         {1.0 / 3, ".", "0.333333333333333"},
         {2.0 / 3, ".", "0.666666666666667"},
         {123456789012345, ".", "123456789012345"},
+        {-123456789012345, ",", "-123456789012345"},
+        {999999999999999, ".", "999999999999999"},
+        {-7, ",", "-7"},
         {1e15, ".", "1E15"},
         {999999999999999.9, ".", "1E15"}, // rounding to fifteen digits carries into a sixteenth
         {123456789012345678.0, ".", "1.23456789012346E17"},
