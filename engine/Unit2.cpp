@@ -8,6 +8,7 @@
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -252,8 +253,12 @@ void TForm2::Button6Click()
 {
     TForm1& screen = *forms_.Form1;
     Edit5 = "0";
+    // Ticket filling puts a number only in the column of its tens digit, so a drawn barrel can stand in
+    // that column alone; a text that is no plain barrel number is looked for everywhere.
+    const int n = plainNumber(Edit1, 1, 90);
+    const int firstColumn = n >= 1 ? n / 10 : 0, lastColumn = n >= 1 ? n / 10 : 8;
     for (int r = 1; r <= 6; ++r) {
-        for (int c = 0; c <= 8; ++c) {
+        for (int c = firstColumn; c <= std::min(lastColumn, 8); ++c) {
             if (screen.I(r, c).caption() != Edit1)
                 continue;
             screen.J(r, c).show();

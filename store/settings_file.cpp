@@ -52,16 +52,28 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-// A link to the file is followed, so that the save replaces the file it points to, not the link.
-std::filesystem::path realTarget(const std::string& path)
+// A link to the file is followed, so that the save replaces the file it points to, not the link. The
+// target's permissions come along, so that a save changes nothing but the contents.
+struct Target {
+    std::filesystem::path path;
+    mode_t mode = 0644;
+};
+
+Target targetOf(const std::string& path)
 {
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const auto target = std::filesystem::canonical(path, error);
-        if (!error)
+    Target target{path};
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return target;
+    if (S_ISLNK(status.st_mode)) {
+        std::error_code error;
+        if (auto real = std::filesystem::canonical(path, error); !error)
+            target.path = std::move(real);
+        if (::stat(target.path.c_str(), &status) != 0)
             return target;
     }
-    return path;
+    target.mode = status.st_mode & 07777;
+    return target;
 }
 
 } // namespace
@@ -96,14 +108,9 @@ void replaceLine(platform::Lines& lines, std::size_t i, std::string text)
 void saveLines(const platform::Lines& lines, const std::string& path, const std::function<void()>& beforeRename)
 {
     const platform::Error failure("Cannot create file " + path);
-    const std::filesystem::path target = realTarget(path);
+    const auto [target, mode] = targetOf(path);
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     const std::filesystem::path temporary = folder / (target.filename().string() + ".new");
-
-    // The new file takes the old one's permissions, so that a save changes nothing but the contents.
-    mode_t mode = 0644;
-    if (struct stat old {}; ::stat(target.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
 
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (file.get() < 0)
