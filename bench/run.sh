@@ -43,8 +43,9 @@ cp build-release/program/varnika "$work/program/"
 cp data/Models/*.wav "$work/program/Models/"
 cp data/setting/Help.rtf data/setting/number.txt "$work/program/setting/"
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time in nanoseconds, summed over the process's threads: /proc/PID/stat counts in ticks of 10 ms, too
+# coarse for programs that use a few milliseconds a minute, while schedstat keeps the exact time on a core.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 
 # Runs one program for the measuring time; prints "first-frame-ms cpu-percent peak-rss-mb".
 measure() {
@@ -60,13 +61,13 @@ measure() {
     sleep 0.01
   done
   sleep 2
-  local before=$(cpu_ticks $pid)
+  local before=$(cpu_ns $pid)
   sleep "$seconds"
-  local after=$(cpu_ticks $pid)
+  local after=$(cpu_ns $pid)
   local peak=$(awk '/VmHWM/{print $2}' "/proc/$pid/status")
   kill -TERM $pid; wait $pid 2>/dev/null || true
-  awk -v f="$frame" -v s="$start" -v b="$before" -v a="$after" -v t="$ticks" -v secs="$seconds" -v p="$peak" \
-    'BEGIN { printf "%.1f %.3f %.1f\n", (f - s) / 1000, (a - b) / t / secs * 100, p / 1024 }'
+  awk -v f="$frame" -v s="$start" -v b="$before" -v a="$after" -v secs="$seconds" -v p="$peak" \
+    'BEGIN { printf "%.1f %.4f %.1f\n", (f - s) / 1000, (a - b) / 1e9 / secs * 100, p / 1024 }'
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

@@ -62,7 +62,7 @@ void follow(Element& element, QWidget* widget, std::function<void()> update = {}
 // A panel: painted as on the lotto table, with its frame and caption.
 class PanelWidget : public QWidget {
 public:
-    PanelWidget(Panel& panel, QWidget* parent, PictureCache& pictures) : QWidget(parent), panel_(panel), pictures_(pictures) {}
+    PanelWidget(Panel& panel, QWidget* parent, PaintCache& cache) : QWidget(parent), panel_(panel), cache_(cache) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -70,13 +70,13 @@ protected:
         QPainter painter(this);
         const Rect r = panel_.formBounds();
         painter.translate(-r.left, -r.top);
-        QtPainter elementPainter(painter, pictures_);
+        QtPainter elementPainter(painter, cache_);
         panel_.paint(elementPainter);
     }
 
 private:
     Panel& panel_;
-    PictureCache& pictures_;
+    PaintCache& cache_;
 };
 
 // A line edit whose typed and pasted characters go through the model's key filter.
@@ -222,14 +222,14 @@ QWidget* makeChoice(Choice& choice, QWidget* parent, EventLoop& loop)
     return widget;
 }
 
-QWidget* makeButton(Button& button, QWidget* parent, EventLoop& loop, PictureCache& pictures)
+QWidget* makeButton(Button& button, QWidget* parent, EventLoop& loop, PaintCache& cache)
 {
     auto* widget = new QPushButton(toQString(button.caption()), parent);
     widget->setFont(toQFont(button.font()));
     widget->setFlat(button.flat());
     widget->setFocusPolicy(button.flat() ? Qt::NoFocus : Qt::StrongFocus);
     if (!button.glyph().empty())
-        widget->setIcon(QIcon(pictures.pixmap(button.glyph(), true)));
+        widget->setIcon(QIcon(cache.pixmap(button.glyph(), true)));
     QObject::connect(widget, &QPushButton::clicked, widget, [&button, &loop] { loop.deliver([&] { button.click(); }); });
     follow(button, widget);
     return widget;
@@ -250,13 +250,13 @@ QWidget* makeLabel(Label& label, QWidget* parent)
     return widget;
 }
 
-QWidget* makeImage(Image& image, QWidget* parent, PictureCache& pictures)
+QWidget* makeImage(Image& image, QWidget* parent, PaintCache& cache)
 {
     auto* widget = new QLabel(parent);
-    widget->setPixmap(pictures.pixmap(image.picture(), image.transparent()));
+    widget->setPixmap(cache.pixmap(image.picture(), image.transparent()));
     widget->setScaledContents(image.stretch());
-    follow(image, widget, [&image, widget, &pictures] {
-        widget->setPixmap(pictures.pixmap(image.picture(), image.transparent()));
+    follow(image, widget, [&image, widget, &cache] {
+        widget->setPixmap(cache.pixmap(image.picture(), image.transparent()));
     });
     return widget;
 }
@@ -287,7 +287,7 @@ bool isControl(const Element& element)
            dynamic_cast<const Edit*>(&element) || dynamic_cast<const PageControl*>(&element);
 }
 
-QWidget* makeControlWidget(Element& element, QWidget* parent, EventLoop& loop, PictureCache& pictures)
+QWidget* makeControlWidget(Element& element, QWidget* parent, EventLoop& loop, PaintCache& cache)
 {
     QWidget* widget = nullptr;
     if (auto* pages = dynamic_cast<PageControl*>(&element)) {
@@ -312,7 +312,7 @@ QWidget* makeControlWidget(Element& element, QWidget* parent, EventLoop& loop, P
         follow(*group, box);
         widget = box;
     } else if (auto* panel = dynamic_cast<Panel*>(&element)) {
-        widget = new PanelWidget(*panel, parent, pictures);
+        widget = new PanelWidget(*panel, parent, cache);
         follow(*panel, widget, [widget] { widget->update(); });
     } else if (auto* bevel = dynamic_cast<Bevel*>(&element)) {
         auto* line = new QFrame(parent);
@@ -326,11 +326,11 @@ QWidget* makeControlWidget(Element& element, QWidget* parent, EventLoop& loop, P
     } else if (auto* choice = dynamic_cast<Choice*>(&element)) {
         widget = makeChoice(*choice, parent, loop);
     } else if (auto* button = dynamic_cast<Button*>(&element)) {
-        widget = makeButton(*button, parent, loop, pictures);
+        widget = makeButton(*button, parent, loop, cache);
     } else if (auto* label = dynamic_cast<Label*>(&element)) {
         widget = makeLabel(*label, parent);
     } else if (auto* image = dynamic_cast<Image*>(&element)) {
-        widget = makeImage(*image, parent, pictures);
+        widget = makeImage(*image, parent, cache);
     } else if (auto* view = dynamic_cast<RichEdit*>(&element)) {
         widget = makeRichEdit(*view, parent);
     }

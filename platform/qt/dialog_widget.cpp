@@ -9,7 +9,7 @@
 
 namespace platform {
 
-DialogWidget::DialogWidget(Form& form, EventLoop& loop, PictureCache& pictures) : form_(form), loop_(loop)
+DialogWidget::DialogWidget(Form& form, EventLoop& loop, PaintCache& cache) : form_(form), loop_(loop)
 {
     setAutoFillBackground(true);
     const Color c = form.color();
@@ -27,7 +27,7 @@ DialogWidget::DialogWidget(Form& form, EventLoop& loop, PictureCache& pictures) 
                 continue;
             parent = it->second;
         }
-        if (QWidget* widget = makeControlWidget(*element, parent, loop, pictures))
+        if (QWidget* widget = makeControlWidget(*element, parent, loop, cache))
             containers[element] = widget;
     }
     formChanged();

@@ -10,11 +10,11 @@
 namespace platform {
 
 class EventLoop;
-class PictureCache;
+class PaintCache;
 
 class DialogWidget : public QWidget, public FormView {
 public:
-    DialogWidget(Form& form, EventLoop& loop, PictureCache& pictures);
+    DialogWidget(Form& form, EventLoop& loop, PaintCache& cache);
     ~DialogWidget() override;
 
     // The widgets follow their models by themselves.

@@ -2,11 +2,10 @@
 // also carry Cyrillic; and text measured the way it is drawn.
 #include "qt/fonts.h"
 
-#include <QFontMetrics>
 #include <QStringList>
+#include <QTransform>
 
-#include <map>
-#include <tuple>
+#include <utility>
 
 namespace platform {
 
@@ -42,22 +41,38 @@ QFont toQFont(const Font& font)
     return qfont;
 }
 
-struct QtTextMetrics::Cache {
-    std::map<std::tuple<std::string, int, bool>, QFontMetrics> metrics;
-};
+const CaptionCache::Face& CaptionCache::face(const Font& font)
+{
+    FaceKey key{font.family, font.pixelSize, font.bold};
+    auto it = faces_.find(key);
+    if (it == faces_.end()) {
+        QFont qfont = toQFont(font);
+        QFontMetrics metrics(qfont);
+        it = faces_.emplace(std::move(key), Face{std::move(qfont), std::move(metrics)}).first;
+    }
+    return it->second;
+}
 
-QtTextMetrics::QtTextMetrics() : cache_(std::make_unique<Cache>()) {}
-QtTextMetrics::~QtTextMetrics() = default;
+const CaptionCache::Caption& CaptionCache::caption(std::string_view text, const Font& font)
+{
+    std::string key = font.family;
+    key.append(1, '\0').append(std::to_string(font.pixelSize)).append(font.bold ? "b" : "r").append(1, '\0').append(text);
+    if (const auto it = captions_.find(key); it != captions_.end())
+        return it->second;
+    if (captions_.size() >= kMostCaptions)
+        captions_.clear();
+
+    const Face& f = face(font);
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    Caption laid{QStaticText(qtext), {f.metrics.horizontalAdvance(qtext), f.metrics.height()}};
+    laid.text.setTextFormat(Qt::PlainText);
+    laid.text.prepare(QTransform(), f.font);
+    return captions_.emplace(std::move(key), std::move(laid)).first->second;
+}
 
 Size QtTextMetrics::textSize(std::string_view text, const Font& font) const
 {
-    const auto key = std::make_tuple(font.family, font.pixelSize, font.bold);
-    auto it = cache_->metrics.find(key);
-    if (it == cache_->metrics.end())
-        it = cache_->metrics.emplace(key, QFontMetrics(toQFont(font))).first;
-    const QFontMetrics& metrics = it->second;
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {metrics.horizontalAdvance(qtext), metrics.height()};
+    return captions_.caption(text, font).size;
 }
 
 } // namespace platform

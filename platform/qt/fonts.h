@@ -1,29 +1,59 @@
 // The program's type faces on this desktop: each face the forms name, mapped to close equivalents that
-// also carry Cyrillic; and text measured the way it is drawn.
+// also carry Cyrillic; and text laid out and measured once, the way it is drawn.
 #pragma once
 
 #include "core/element.h"
 #include "core/geometry.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QStaticText>
 
-#include <memory>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 
 namespace platform {
 
 QFont toQFont(const Font& font);
 
-// Measures with the font metrics of each face and size, made once: the table has hundreds of labels in a
-// handful of fonts.
+// Each font made once, and each caption laid out once in its font: the table has hundreds of labels in a
+// handful of fonts, and a move shows again captions it has shown many times ("45", "Ход: 12").
+class CaptionCache {
+public:
+    struct Caption {
+        QStaticText text;  // shaped and ready to draw
+        Size size;         // what the label takes on screen
+    };
+
+    const QFont& font(const Font& font) { return face(font).font; }
+    const Caption& caption(std::string_view text, const Font& font);
+
+private:
+    struct Face {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    using FaceKey = std::tuple<std::string, int, bool>;
+
+    const Face& face(const Font& font);
+
+    std::map<FaceKey, Face> faces_;
+    // Captions of counters that only grow ("Сыгранно игр: 1234") would fill it over the hours, so it
+    // starts afresh when full; what a move shows is laid out again at most once.
+    static constexpr std::size_t kMostCaptions = 4096;
+    std::unordered_map<std::string, Caption> captions_;
+};
+
 class QtTextMetrics : public TextMetrics {
 public:
-    QtTextMetrics();
-    ~QtTextMetrics() override;
+    explicit QtTextMetrics(CaptionCache& captions) : captions_(captions) {}
     Size textSize(std::string_view text, const Font& font) const override;
 
 private:
-    struct Cache;
-    std::unique_ptr<Cache> cache_;
+    CaptionCache& captions_;
 };
 
 } // namespace platform

@@ -17,8 +17,8 @@
 
 namespace platform {
 
-FormWidget::FormWidget(Form& form, EventLoop& loop, PictureCache& pictures)
-    : form_(form), loop_(loop), pictures_(pictures)
+FormWidget::FormWidget(Form& form, EventLoop& loop, PaintCache& cache)
+    : form_(form), loop_(loop), cache_(cache)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -86,7 +86,7 @@ void FormWidget::paintEvent(QPaintEvent* event)
         // barrel, the move caption at the bottom) would repaint half the screen.
         QPainter painter(this);
         for (const QRect& rect : event->region())
-            paintForm(painter, form_, rect, pictures_);
+            paintForm(painter, form_, rect, cache_);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;

@@ -8,11 +8,11 @@
 namespace platform {
 
 class EventLoop;
-class PictureCache;
+class PaintCache;
 
 class FormWidget : public QWidget, public FormView {
 public:
-    FormWidget(Form& form, EventLoop& loop, PictureCache& pictures);
+    FormWidget(Form& form, EventLoop& loop, PaintCache& cache);
 
     void invalidate(const Rect& rect) override;
     void formChanged() override;
@@ -33,7 +33,7 @@ private:
 
     Form& form_;
     EventLoop& loop_;
-    PictureCache& pictures_;
+    PaintCache& cache_;
     bool syncing_ = false;
     bool reportFirstFrame_ = false;
 };

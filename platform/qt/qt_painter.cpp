@@ -43,7 +43,7 @@ QPixmap load(const Picture& picture, bool transparent)
 
 } // namespace
 
-const QPixmap& PictureCache::pixmap(const Picture& picture, bool transparent)
+const QPixmap& PaintCache::pixmap(const Picture& picture, bool transparent)
 {
     auto key = std::make_pair(picture.resource, transparent);
     auto it = pixmaps_.find(key);
@@ -52,7 +52,7 @@ const QPixmap& PictureCache::pixmap(const Picture& picture, bool transparent)
     return it->second;
 }
 
-const QPixmap& PictureCache::scaled(const Picture& picture, bool transparent, QSize size)
+const QPixmap& PaintCache::scaled(const Picture& picture, bool transparent, QSize size)
 {
     auto key = std::make_tuple(picture.resource, transparent, size.width(), size.height());
     auto it = scaled_.find(key);
@@ -68,11 +68,11 @@ const QPixmap& PictureCache::scaled(const Picture& picture, bool transparent, QS
 
 void QtPainter::drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent)
 {
-    const QPixmap& pixmap = pictures_.pixmap(picture, transparent);
+    const QPixmap& pixmap = cache_.pixmap(picture, transparent);
     if (pixmap.isNull())
         return;
     if (stretch) {
-        painter_.drawPixmap(rect.left, rect.top, pictures_.scaled(picture, transparent, QSize(rect.width, rect.height)));
+        painter_.drawPixmap(rect.left, rect.top, cache_.scaled(picture, transparent, QSize(rect.width, rect.height)));
     } else {
         painter_.drawPixmap(rect.left, rect.top, pixmap, 0, 0, rect.width, rect.height);
     }
@@ -85,17 +85,16 @@ void QtPainter::fillRect(const Rect& rect, Color color)
 
 void QtPainter::drawText(Point at, std::string_view text, const Font& font)
 {
-    const QFont qfont = toQFont(font);
-    painter_.setFont(qfont);
+    CaptionCache& captions = cache_.captions();
+    const CaptionCache::Caption& caption = captions.caption(text, font);
+    painter_.setFont(captions.font(font));
     painter_.setPen(toQColor(font.color));
-    const QFontMetrics metrics(qfont);
-    painter_.drawText(QPoint(at.x, at.y + metrics.ascent()),
-                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.drawStaticText(QPoint(at.x, at.y), caption.text);
 }
 
 void QtPainter::drawCentredText(const Rect& rect, std::string_view text, const Font& font)
 {
-    painter_.setFont(toQFont(font));
+    painter_.setFont(cache_.captions().font(font));
     painter_.setPen(toQColor(font.color));
     painter_.drawText(toQRect(rect), Qt::AlignCenter, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
@@ -114,23 +113,23 @@ void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
     }
 }
 
-void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PictureCache& pictures)
+void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PaintCache& cache)
 {
     painter.setClipRect(dirty);
     painter.fillRect(dirty, toQColor(form.color()));
-    QtPainter elementPainter(painter, pictures);
+    QtPainter elementPainter(painter, cache);
     for (const Element* element : form.elements()) {
         if (element->showing() && dirty.intersects(toQRect(element->formBounds())))
             element->paint(elementPainter);
     }
 }
 
-QImage renderForm(const Form& form, PictureCache& pictures)
+QImage renderForm(const Form& form, PaintCache& cache)
 {
     const Rect client = form.clientRect();
     QImage image(client.width, client.height, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintForm(painter, form, image.rect(), pictures);
+    paintForm(painter, form, image.rect(), cache);
     return image;
 }
 

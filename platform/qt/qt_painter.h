@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/element.h"
+#include "qt/fonts.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -18,9 +19,12 @@ namespace platform {
 
 class Form;
 
-// Loads each picture once; a transparent one also once with its backdrop colour taken out.
-class PictureCache {
+// What painting needs, made once: each picture loaded once (a transparent one also once with its backdrop
+// colour taken out), and each font and caption.
+class PaintCache {
 public:
+    CaptionCache& captions() { return captions_; }
+
     const QPixmap& pixmap(const Picture& picture, bool transparent);
     // The picture scaled to a size, once per size: the background follows the screen, not every paint.
     const QPixmap& scaled(const Picture& picture, bool transparent, QSize size);
@@ -28,11 +32,12 @@ public:
 private:
     std::map<std::pair<std::string, bool>, QPixmap> pixmaps_;
     std::map<std::tuple<std::string, bool, int, int>, QPixmap> scaled_;
+    CaptionCache captions_;
 };
 
 class QtPainter : public Painter {
 public:
-    QtPainter(QPainter& painter, PictureCache& pictures) : painter_(painter), pictures_(pictures) {}
+    QtPainter(QPainter& painter, PaintCache& cache) : painter_(painter), cache_(cache) {}
 
     void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) override;
     void fillRect(const Rect& rect, Color color) override;
@@ -42,13 +47,13 @@ public:
 
 private:
     QPainter& painter_;
-    PictureCache& pictures_;
+    PaintCache& cache_;
 };
 
 // Paints what of the form lies in the dirty rectangle: its colour, then its shown elements bottom to top.
-void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PictureCache& pictures);
+void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PaintCache& cache);
 
 // The whole client area of the form as a picture, painted as its window would be; needs no display.
-QImage renderForm(const Form& form, PictureCache& pictures);
+QImage renderForm(const Form& form, PaintCache& cache);
 
 } // namespace platform

@@ -19,7 +19,7 @@
 
 namespace platform {
 
-QtWindowSystem::QtWindowSystem(EventLoop& loop) : loop_(loop) {}
+QtWindowSystem::QtWindowSystem(EventLoop& loop) : loop_(loop), metrics_(cache_.captions()) {}
 
 QtWindowSystem::~QtWindowSystem()
 {
@@ -34,11 +34,11 @@ QWidget& QtWindowSystem::widgetFor(Form& form)
         const bool dialog = std::any_of(form.elements().begin(), form.elements().end(),
                                         [](const Element* e) { return isControl(*e); });
         if (dialog) {
-            auto view = std::make_unique<DialogWidget>(form, loop_, pictures_);
+            auto view = std::make_unique<DialogWidget>(form, loop_, cache_);
             form.attachView(view.get());
             widget = std::move(view);
         } else {
-            auto view = std::make_unique<FormWidget>(form, loop_, pictures_);
+            auto view = std::make_unique<FormWidget>(form, loop_, cache_);
             form.attachView(view.get());
             widget = std::move(view);
         }

@@ -38,7 +38,7 @@ private:
     QWidget& widgetFor(Form& form);
 
     EventLoop& loop_;
-    PictureCache pictures_;
+    PaintCache cache_;
     QtTextMetrics metrics_;
     std::map<Form*, std::unique_ptr<QWidget>> widgets_;
     X11CursorConfinement confinement_;

@@ -4,10 +4,13 @@
 #include "core/errors.h"
 #include "core/timer.h"
 #include "sdl/mixer.h"
+#include "sdl/sdl_library.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,65 +33,45 @@ constexpr unsigned kCloseMarginMs = 150;
 // over ten milliseconds and a page of ALSA complaints on stderr; at the fastest pace that would be every move.
 constexpr unsigned kRetryAfterMs = 30'000;
 
-struct WaveDeleter {
-    void operator()(Uint8* samples) const { SDL_FreeWAV(samples); }
-};
-
-struct StreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-};
-
-[[noreturn]] void throwSdlError(const std::string& path)
+[[noreturn]] void throwSdlError(const SdlLibrary& sdl, const std::string& path)
 {
-    const std::string text = SDL_GetError();
+    const std::string text = sdl.GetError();
     throw Error(text.empty() ? "Couldn't open " + path : text);
 }
 
 // Loads a wave file and converts it to the device's format; neither needs SDL initialised.
-std::vector<float> loadSound(const std::string& path)
+std::vector<float> loadSound(const SdlLibrary& sdl, const std::string& path)
 {
     SDL_AudioSpec audioFormat{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    SDL_ClearError();
-    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length))
-        throwSdlError(path);
-    const std::unique_ptr<Uint8, WaveDeleter> wave(bytes);
+    sdl.ClearError();
+    if (!sdl.LoadWAV_RW(sdl.RWFromFile(path.c_str(), "rb"), 1, &audioFormat, &bytes, &length))
+        throwSdlError(sdl, path);
+    const auto freeWave = [&sdl](Uint8* wave) { sdl.FreeWAV(wave); };
+    const std::unique_ptr<Uint8, decltype(freeWave)> wave(bytes, freeWave);
 
-    const std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-        SDL_NewAudioStream(audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_F32SYS, 1, kRate));
-    if (!stream || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0
-        || SDL_AudioStreamFlush(stream.get()) != 0)
-        throwSdlError(path);
-    const int available = SDL_AudioStreamAvailable(stream.get());
+    const auto freeStream = [&sdl](SDL_AudioStream* stream) { sdl.FreeAudioStream(stream); };
+    const std::unique_ptr<SDL_AudioStream, decltype(freeStream)> stream(
+        sdl.NewAudioStream(audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_F32SYS, 1, kRate), freeStream);
+    if (!stream || sdl.AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0
+        || sdl.AudioStreamFlush(stream.get()) != 0)
+        throwSdlError(sdl, path);
+    const int available = sdl.AudioStreamAvailable(stream.get());
     std::vector<float> samples(static_cast<std::size_t>(available) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream.get(), samples.data(), available);
+    const int got = sdl.AudioStreamGet(stream.get(), samples.data(), available);
     if (got < 0)
-        throwSdlError(path);
+        throwSdlError(sdl, path);
     samples.resize(static_cast<std::size_t>(got) / sizeof(float));
     return samples;
 }
 
-// Holds the device's lock while the loop's thread changes what the device's thread reads; with no device
-// open there is no other thread and nothing to lock.
-class DeviceLock {
-public:
-    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device)
-    {
-        if (device_ != 0)
-            SDL_LockAudioDevice(device_);
-    }
-    ~DeviceLock()
-    {
-        if (device_ != 0)
-            SDL_UnlockAudioDevice(device_);
-    }
-    DeviceLock(const DeviceLock&) = delete;
-    DeviceLock& operator=(const DeviceLock&) = delete;
-
-private:
-    SDL_AudioDeviceID device_;
-};
+// Without SDL nothing can sound, but a file that is not there is still the error it would be with SDL.
+void checkReadable(const std::string& path)
+{
+    if (!std::ifstream(path, std::ios::binary))
+        throw Error("Couldn't open " + path);
+}
 
 } // namespace
 
@@ -103,16 +86,48 @@ struct SdlAudio::Shared {
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
+    // SDL, loaded at the first sound; nothing when it is not installed.
+    const SdlLibrary* library()
+    {
+        if (!sdlLooked) {
+            sdlLooked = true;
+            sdl = SdlLibrary::load();
+        }
+        return sdl ? &*sdl : nullptr;
+    }
+
+    // Holds the device's lock while the loop's thread changes what the device's thread reads; with no
+    // device open there is no other thread and nothing to lock.
+    class DeviceLock {
+    public:
+        explicit DeviceLock(const Shared& shared) : shared_(shared), device_(shared.device)
+        {
+            if (device_ != 0)
+                shared_.sdl->LockAudioDevice(device_);
+        }
+        ~DeviceLock()
+        {
+            if (device_ != 0)
+                shared_.sdl->UnlockAudioDevice(device_);
+        }
+        DeviceLock(const DeviceLock&) = delete;
+        DeviceLock& operator=(const DeviceLock&) = delete;
+
+    private:
+        const Shared& shared_;
+        SDL_AudioDeviceID device_;
+    };
+
     bool openDevice()
     {
         if (device != 0)
             return true;
-        if (rest.enabled())
+        if (rest.enabled() || !library())
             return false;
         // Initialising audio brings up SDL's event subsystem too, which would take SIGTERM and SIGINT from
         // the program's own handling; the override wins over an SDL_NO_SIGNAL_HANDLERS in the environment.
-        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        sdl->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
             rest.setEnabled(true);
             return false;
         }
@@ -124,14 +139,14 @@ struct SdlAudio::Shared {
         wanted.samples = kBufferSamples;
         wanted.callback = &Shared::fill;
         wanted.userdata = this;
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        device = sdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (device == 0) {
             // SDL counts initialisations, so this undoes only ours.
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl->QuitSubSystem(SDL_INIT_AUDIO);
             rest.setEnabled(true);
             return false;
         }
-        SDL_PauseAudioDevice(device, 0);
+        sdl->PauseAudioDevice(device, 0);
         return true;
     }
 
@@ -146,9 +161,9 @@ struct SdlAudio::Shared {
     {
         if (device == 0)
             return;
-        SDL_CloseAudioDevice(device);
+        sdl->CloseAudioDevice(device);
         device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // Runs on the device's thread, with the device locked.
@@ -159,6 +174,8 @@ struct SdlAudio::Shared {
     }
 
     EventLoop& loop;
+    std::optional<SdlLibrary> sdl;
+    bool sdlLooked = false;
     Timer rest; // enabled while no device is to be tried
     SDL_AudioDeviceID device = 0;
     std::vector<Voice*> voices; // every player's, whether sounding or not
@@ -172,14 +189,14 @@ public:
     explicit SdlPlayer(std::shared_ptr<SdlAudio::Shared> shared)
         : shared_(std::move(shared)), closeTimer_(shared_->loop, 0, [this] { finish(); })
     {
-        const DeviceLock lock(shared_->device);
+        const SdlAudio::Shared::DeviceLock lock(*shared_);
         shared_->voices.push_back(&voice_);
     }
 
     ~SdlPlayer() override
     {
         finish();
-        const DeviceLock lock(shared_->device);
+        const SdlAudio::Shared::DeviceLock lock(*shared_);
         std::erase(shared_->voices, &voice_);
     }
 
@@ -191,12 +208,17 @@ public:
         // The old sound is cut off at once, but the device is left to the close timer: the program opens its
         // sound again before every play, and closing here would reopen the device at every move.
         {
-            const DeviceLock lock(shared_->device);
+            const SdlAudio::Shared::DeviceLock lock(*shared_);
             voice_.samples.clear();
             voice_.silence();
         }
-        std::vector<float> samples = loadSound(path);
-        const DeviceLock lock(shared_->device);
+        const SdlLibrary* sdl = shared_->library();
+        if (!sdl) {
+            checkReadable(path);
+            return;
+        }
+        std::vector<float> samples = loadSound(*sdl, path);
+        const SdlAudio::Shared::DeviceLock lock(*shared_);
         voice_.samples = std::move(samples);
         voice_.silence();
     }
@@ -208,7 +230,7 @@ public:
         {
             // Only the position goes back: replaying at the fastest pace cuts the sound off and starts it
             // again, and nothing piles up behind it.
-            const DeviceLock lock(shared_->device);
+            const SdlAudio::Shared::DeviceLock lock(*shared_);
             voice_.restart();
         }
         // Disabling first makes the period start afresh even when the interval is unchanged.

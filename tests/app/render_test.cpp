@@ -23,16 +23,16 @@ protected:
         app.loop.runFor(10);
     }
 
-    QImage render() { return platform::renderForm(form, pictures); }
+    QImage render() { return platform::renderForm(form, cache); }
 
     // The pixels of a rectangle of the screen, to compare two renders of the same place.
     static QImage area(const QImage& screen, const platform::Rect& r) { return screen.copy(r.left, r.top, r.width, r.height); }
 
-    platform::QtTextMetrics metrics;
+    platform::PaintCache cache;
+    platform::QtTextMetrics metrics{cache.captions()};
     HeadlessApplication app{{"/S"}, {.metrics = &metrics}};
     Program program{app.application};
     TForm1& form = *program.forms.Form1;
-    platform::PictureCache pictures;
 };
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
     DialogWidgets() : app({}, {.format = {",", ":"}, .metrics = &metrics}), program(app.application), form(*program.forms.Form3)
     {
         form.Edit1.setText("");
-        widget = std::make_unique<platform::DialogWidget>(form, app.loop, pictures);
+        widget = std::make_unique<platform::DialogWidget>(form, app.loop, cache);
     }
 
     template <class W>
@@ -44,11 +44,11 @@ protected:
     // The price field: the first of the two line edits, as they were made.
     QLineEdit* priceField() { return widget->findChildren<QLineEdit*>().value(0); }
 
-    platform::QtTextMetrics metrics;
+    platform::PaintCache cache;
+    platform::QtTextMetrics metrics{cache.captions()};
     HeadlessApplication app;
     Program program;
     TForm3& form;
-    platform::PictureCache pictures;
     std::unique_ptr<platform::DialogWidget> widget;
 };
 

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
-        platform::QtTextMetrics metrics;
+        platform::PaintCache cache;
+        platform::QtTextMetrics metrics(cache.captions());
         platform::VirtualLoop loop;
         platform::HeadlessWindowSystem windows(screen, &metrics);
         platform::RecordingAudio silence;
@@ -130,8 +131,7 @@ int main(int argc, char** argv)
                 status = 2;
             }
         }
-        platform::PictureCache pictures;
-        if (status == 0 && !platform::renderForm(*form, pictures).save(QString::fromStdString(out))) {
+        if (status == 0 && !platform::renderForm(*form, cache).save(QString::fromStdString(out))) {
             std::cerr << "cannot write " << out << "\n";
             status = 1;
         }
