@@ -37,7 +37,7 @@ void Element::refitSize() const
 
 void Element::invalidatePlace() const
 {
-    if (form_.shown() && form_.view())
+    if (form_.shown() && form_.view() && form_.view()->paints())
         form_.invalidate(formBounds());
 }
 

@@ -23,6 +23,9 @@ public:
     virtual void invalidate(const Rect& rect) = 0;
     // Place, size, caption or window state changed.
     virtual void formChanged() = 0;
+    // A view that paints nothing (a run without a screen) needs no changed places, and so no caption
+    // measured to find them.
+    virtual bool paints() const { return true; }
 };
 
 class Form {

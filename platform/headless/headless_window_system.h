@@ -57,6 +57,7 @@ private:
         View(HeadlessWindowSystem& system, Form& form) : system_(system), form_(form) {}
         void invalidate(const Rect&) override {}
         void formChanged() override;
+        bool paints() const override { return false; }
 
     private:
         HeadlessWindowSystem& system_;

@@ -1,6 +1,7 @@
 // The window of one form: paints its elements bottom to top and hands keys and mouse events to the form.
 #include "qt/form_widget.h"
 
+#include "core/damage.h"
 #include "core/element.h"
 #include "core/event_loop.h"
 #include "qt/qt_painter.h"
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -83,10 +86,14 @@ void FormWidget::paintEvent(QPaintEvent* event)
 {
     {
         // Each changed place on its own: the bounding box of a move's places (the strip at the top, a board
-        // barrel, the move caption at the bottom) would repaint half the screen.
-        QPainter painter(this);
+        // barrel, the move caption at the bottom) would repaint half the screen. Within a place, the bands Qt
+        // cuts a region into are painted together.
+        std::vector<Rect> damage;
         for (const QRect& rect : event->region())
-            paintForm(painter, form_, rect, cache_);
+            damage.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
+        QPainter painter(this);
+        for (const Rect& place : groupDamage(std::move(damage)))
+            paintForm(painter, form_, QRect(place.left, place.top, place.width, place.height), cache_);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;
