@@ -17,7 +17,7 @@ done
 
 bash scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-release --target varnika varnika_floor varnika_headless_games >/dev/null
+cmake --build build-release --target varnika varnika_floor varnika_headless_games varnika_phases >/dev/null
 
 work=$(mktemp -d /tmp/varnika-bench-XXXXXX)
 chmod 700 "$work"
@@ -83,6 +83,11 @@ for ((r = 1; r <= runs; r++)); do
   build-release/bench/varnika_headless_games 3 | awk '/games-per-second/{print $2}' >>"$work/headless.txt"
 done
 
+# The fastest pace: a few whole games at pace "1" on the same display, phase by phase.
+printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+build-release/bench/varnika_phases "$work/program" 5 >"$work/phases.txt"
+phase() { awk -v k="$1" '$1 == k {print $2}' "$work/phases.txt"; }
+
 column() { awk -v c="$2" '{print $c}' "$1" | median; }
 v_frame=$(column "$work/varnika.txt" 1); f_frame=$(column "$work/floor.txt" 1)
 v_cpu=$(column "$work/varnika.txt" 2);   f_cpu=$(column "$work/floor.txt" 2)
@@ -100,3 +105,15 @@ printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" 
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
 printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
 printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
+echo
+echo "Pace 1: medians of $(phase games) games after the first, on the same display"
+echo
+printf '| %-36s | %10s | %22s |\n' "phase" "ms" "the timers alone"
+printf '|%s|%s|%s|\n' "--------------------------------------" "------------" "------------------------"
+printf '| %-36s | %10s | %22s |\n' "ticket shuffle (90 events)" "$(phase shuffle-ms)" "90 x 1 ms"
+printf '| %-36s | %10s | %22s |\n' "ticket filling (in the last event)" "$(phase ticket-ms)" "0"
+printf '| %-36s | %10s | %22s |\n' "draw shuffle (90 events), first move" "$(phase second-shuffle-ms)" "91 x 1 ms"
+printf '| %-36s | %10s | %22s |\n' "draw, first move to last" "$(phase draw-ms)" "1 ms a move"
+printf '| %-36s | %10s | %22s |\n' "result window and reset" "$(phase result-ms)" "2500 ms"
+printf '| %-36s | %10s | %22s |\n' "one move, wall time" "$(phase move-interval-ms)" "1 ms"
+printf '| %-36s | %10s | %22s |\n' "one move, CPU (painting included)" "$(phase move-cpu-ms)" "under 1 ms"

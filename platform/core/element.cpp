@@ -111,6 +111,14 @@ void Image::paint(Painter& painter) const
         painter.drawPicture(formBounds(), picture_, stretch_, transparent_);
 }
 
+bool Image::opaque() const
+{
+    if (picture_.empty() || transparent_)
+        return false;
+    const Rect place = bounds();
+    return stretch_ || (picture_.size.width >= place.width && picture_.size.height >= place.height);
+}
+
 Label::Label(Form& form, std::string name, Point position, std::string caption, Font font, Element* parent)
     : Element(form, std::move(name), {position.x, position.y, 0, 0}, parent),
       caption_(std::move(caption)),

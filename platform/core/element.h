@@ -51,6 +51,8 @@ public:
     void setAlignClient(bool align);
 
     virtual void paint(Painter& painter) const = 0;
+    // Painting covers every pixel of the element's place, so nothing under it shows there.
+    virtual bool opaque() const { return false; }
 
     // A view that shows the element with a widget of its own hears of every change here.
     void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
@@ -104,6 +106,9 @@ public:
     void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
     void paint(Painter& painter) const override;
+    // A picture is opaque but for its backdrop colour when transparent; one smaller than the place leaves
+    // the rest of it unpainted.
+    bool opaque() const override;
 
 private:
     Picture picture_;
@@ -159,6 +164,7 @@ public:
     void setCaption(std::string caption, Font font);
 
     void paint(Painter& painter) const override;
+    bool opaque() const override { return true; } // its colour fills the whole place
 
 private:
     int frameWidth() const;

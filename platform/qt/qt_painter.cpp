@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -115,12 +118,35 @@ void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
 
 void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PaintCache& cache)
 {
-    painter.setClipRect(dirty);
-    painter.fillRect(dirty, toQColor(form.color()));
-    QtPainter elementPainter(painter, cache);
+    // What lies wholly under an opaque element is not painted: the form's colour under the background, and
+    // the ticket and its pictures while the panel covers them.
+    struct Shown {
+        const Element* element;
+        QRect place; // within the dirty rectangle
+    };
+    std::vector<Shown> shown;
+    std::vector<std::size_t> covers; // indexes into shown, bottom to top
     for (const Element* element : form.elements()) {
-        if (element->showing() && dirty.intersects(toQRect(element->formBounds())))
-            element->paint(elementPainter);
+        if (!element->showing())
+            continue;
+        const QRect place = toQRect(element->formBounds()) & dirty;
+        if (place.isEmpty())
+            continue;
+        if (element->opaque())
+            covers.push_back(shown.size());
+        shown.push_back({element, place});
+    }
+    const auto hidden = [&](std::size_t i, const QRect& place) {
+        return std::any_of(covers.begin(), covers.end(), [&](std::size_t c) { return c > i && shown[c].place.contains(place); });
+    };
+
+    painter.setClipRect(dirty);
+    if (!std::any_of(covers.begin(), covers.end(), [&](std::size_t c) { return shown[c].place == dirty; }))
+        painter.fillRect(dirty, toQColor(form.color()));
+    QtPainter elementPainter(painter, cache);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!hidden(i, shown[i].place))
+            shown[i].element->paint(elementPainter);
     }
 }
 
