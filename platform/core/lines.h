@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -49,14 +50,23 @@ private:
         std::string bytes;
         bool hadBreak = true;      // a line break followed it in the file
     };
-    // Lines move on every shuffle step, so the file origin, which few lines have, stays out of the way.
+    // Lines move on every shuffle step, so a line is a plain record that moves as a few bytes: its text
+    // lies in one buffer shared by all the lines.
     struct Line {
-        std::string text;                          // what the program sees, UTF-8
-        std::shared_ptr<const FileOrigin> origin;  // set while nobody replaced a line read from a file
+        std::uint32_t offset;      // where the text starts in texts_
+        std::uint32_t length;
+        std::int32_t origin;       // into origins_ while nobody replaced a line read from a file; -1 otherwise
     };
 
-    // Barrels leave the order list from its front on every move: a deque takes them from there in no time.
+    Line store(std::string_view text, std::int32_t origin = -1);
+    std::string_view textOf(const Line& l) const { return std::string_view(texts_).substr(l.offset, l.length); }
+    // Removed lines leave their text behind; once that is most of the buffer, the buffer is rebuilt.
+    void dropText(const Line& l);
+
     std::deque<Line> lines_;
+    std::string texts_;
+    std::size_t unusedText_ = 0;
+    std::vector<FileOrigin> origins_;
 };
 
 } // namespace platform

@@ -211,13 +211,41 @@ TEST(Lines, RepeatedReplacementsLeaveTheOtherLinesAlone)
     for (int i = 3; i < 9; ++i)
         untouched += "line" + std::to_string(i) + (i >= 7 ? "\x98" : "") + "\r\n";
     Lines lines = Lines::fromBytes("a\r\nb\r\nc\r\n" + untouched);
-    for (int round = 0; round < 3; ++round) {
+    // Enough rounds of long texts for the replaced texts to pile up and the lines to be stored afresh.
+    const std::string padding(100, '-');
+    for (int round = 0; round < 2000; ++round) {
         for (std::size_t i = 0; i < 3; ++i) {
             lines.remove(i);
-            lines.insert(i, "round" + std::to_string(round) + "." + std::to_string(i));
+            lines.insert(i, "round" + std::to_string(round) + "." + std::to_string(i) + padding);
         }
     }
-    EXPECT_EQ(lines.toBytes(), "round2.0\r\nround2.1\r\nround2.2\r\n" + untouched);
+    EXPECT_EQ(lines.toBytes(), "round1999.0" + padding + "\r\nround1999.1" + padding + "\r\nround1999.2" + padding + "\r\n" + untouched);
+}
+
+TEST(Lines, MovingLinesBetweenListsKeepsEveryText)
+{
+    // Lines taken from anywhere in one list and appended to another, as the shuffles move barrels, checked
+    // against plain vectors doing the same.
+    Lines pool, order;
+    std::vector<std::string> poolModel, orderModel;
+    for (int k = 0; k < 300; ++k) {
+        const std::string text = std::to_string(k) + std::string(static_cast<std::size_t>(k % 37), '*');
+        pool.add(text);
+        poolModel.push_back(text);
+    }
+    for (std::size_t step = 0; !poolModel.empty(); ++step) {
+        const std::size_t i = (step * 7919) % poolModel.size();
+        order.add(pool.line(i));
+        orderModel.push_back(poolModel[i]);
+        pool.remove(i);
+        poolModel.erase(poolModel.begin() + static_cast<std::ptrdiff_t>(i));
+        if (step % 3 == 0) {
+            order.remove(0);
+            orderModel.erase(orderModel.begin());
+        }
+        ASSERT_EQ(all(pool), poolModel) << "step " << step;
+    }
+    EXPECT_EQ(all(order), orderModel);
 }
 
 TEST(Lines, FreshLinesAreWrittenInTheCodePage)
