@@ -1,12 +1,14 @@
 // Headless engine speed: whole games per second on one core, on the virtual clock, with the element models
 // but no painting, at the fastest pace with the sound off.
 //
-//   varnika_headless_games [seconds]   prints "games-per-second <n>" after playing for that long (default 3)
+//   varnika_headless_games [seconds]   prints "games-per-second <n>" after playing for that long (default 3),
+//                                      and what one statistics save (made after every game) costs alone
 #include "app/program.h"
 #include "core/application.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
+#include "store/settings_file.h"
 #include "windows/result_frame.h"
 
 #include <chrono>
@@ -49,7 +51,19 @@ int main(int argc, char** argv)
             elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         } while (elapsed < seconds);
     }
+
+    // The save after every game is file system calls, whose cost depends on the machine more than on us.
+    const std::string settings = store::settingsPath((root / "program").string());
+    platform::Lines statistics;
+    store::loadLines(statistics, settings);
+    constexpr int kSaves = 2000;
+    const auto saveStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSaves; ++i)
+        store::saveLines(statistics, settings);
+    const double saveUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - saveStart).count() / kSaves;
+
     std::filesystem::remove_all(root);
-    std::printf("games %ld\nseconds %.3f\ngames-per-second %.0f\n", games, elapsed, static_cast<double>(games) / elapsed);
+    std::printf("games %ld\nseconds %.3f\ngames-per-second %.0f\nsave-us %.1f\n", games, elapsed,
+                static_cast<double>(games) / elapsed, saveUs);
     return 0;
 }

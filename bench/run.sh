@@ -80,7 +80,9 @@ for ((r = 1; r <= runs; r++)); do
   measure build-release/bench/varnika_floor 1500 >>"$work/floor.txt"
 done
 for ((r = 1; r <= runs; r++)); do
-  build-release/bench/varnika_headless_games 3 | awk '/games-per-second/{print $2}' >>"$work/headless.txt"
+  build-release/bench/varnika_headless_games 3 >"$work/headless-run.txt"
+  awk '/games-per-second/{print $2}' "$work/headless-run.txt" >>"$work/headless.txt"
+  awk '/save-us/{print $2}' "$work/headless-run.txt" >>"$work/save.txt"
 done
 
 # The fastest pace: a few whole games at pace "1" on the same display, phase by phase.
@@ -93,6 +95,7 @@ v_frame=$(column "$work/varnika.txt" 1); f_frame=$(column "$work/floor.txt" 1)
 v_cpu=$(column "$work/varnika.txt" 2);   f_cpu=$(column "$work/floor.txt" 2)
 v_mem=$(column "$work/varnika.txt" 3);   f_mem=$(column "$work/floor.txt" 3)
 games=$(median <"$work/headless.txt")
+save=$(median <"$work/save.txt")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo
@@ -105,6 +108,7 @@ printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" 
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
 printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
 printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
+printf '| %-26s | %10s | %10s | %6s |\n' "of which one save, us" "$save" "" ""
 echo
 echo "Pace 1: medians of $(phase games) games after the first, on the same display"
 echo
