@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -41,7 +42,7 @@ QPixmap load(const Picture& picture, bool transparent)
             }
         }
     }
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(std::move(image)); // in place, with no second copy of the pixels at start
 }
 
 } // namespace

@@ -8,22 +8,8 @@
 
 namespace platform {
 
-namespace {
-
-// A move repaints a few small places. Through X shared memory, Qt waits for the server to finish reading a
-// place before painting there again: a round trip per move that wakes two threads. Sending places this
-// small down the connection costs less. Whoever sets the variable keeps their choice.
-int& withoutSharedMemoryPixels(int& argc)
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    return argc;
-}
-
-} // namespace
-
 QtRuntime::QtRuntime(int& argc, char** argv)
-    : qtApplication_(withoutSharedMemoryPixels(argc), argv), windows_(std::make_unique<QtWindowSystem>(loop_))
+    : qtApplication_(argc, argv), windows_(std::make_unique<QtWindowSystem>(loop_))
 {
     // The last window closing is no reason to end: only the program's own handlers end it.
     QApplication::setQuitOnLastWindowClosed(false);
