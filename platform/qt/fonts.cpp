@@ -3,7 +3,6 @@
 #include "qt/fonts.h"
 
 #include <QStringList>
-#include <QTransform>
 
 #include <utility>
 
@@ -63,11 +62,14 @@ const CaptionCache::Caption& CaptionCache::caption(std::string_view text, const 
         captions_.clear();
 
     const Face& f = face(font);
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    Caption laid{QStaticText(qtext), {f.metrics.horizontalAdvance(qtext), f.metrics.height()}};
-    laid.text.setTextFormat(Qt::PlainText);
-    laid.text.prepare(QTransform(), f.font);
-    return captions_.emplace(std::move(key), std::move(laid)).first->second;
+    auto layout = std::make_unique<QTextLayout>(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), f.font);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    const QTextLine line = layout->createLine();
+    layout->endLayout();
+    // The line's advance, rounded, is what QFontMetrics::horizontalAdvance gives, without shaping again.
+    const Size size{qRound(line.horizontalAdvance()), f.metrics.height()};
+    return captions_.emplace(std::move(key), Caption{std::move(layout), size}).first->second;
 }
 
 Size QtTextMetrics::textSize(std::string_view text, const Font& font) const

@@ -7,9 +7,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QStaticText>
+#include <QTextLayout>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -23,9 +24,10 @@ QFont toQFont(const Font& font);
 // handful of fonts, and a move shows again captions it has shown many times ("45", "Ход: 12").
 class CaptionCache {
 public:
+    // Shaped once: the same layout gives the size and draws the glyphs.
     struct Caption {
-        QStaticText text;  // shaped and ready to draw
-        Size size;         // what the label takes on screen
+        std::unique_ptr<QTextLayout> layout;
+        Size size;         // what the label takes on screen, as the font's metrics measure the text
     };
 
     const QFont& font(const Font& font) { return face(font).font; }

@@ -89,11 +89,9 @@ void QtPainter::fillRect(const Rect& rect, Color color)
 
 void QtPainter::drawText(Point at, std::string_view text, const Font& font)
 {
-    CaptionCache& captions = cache_.captions();
-    const CaptionCache::Caption& caption = captions.caption(text, font);
-    painter_.setFont(captions.font(font));
+    const CaptionCache::Caption& caption = cache_.captions().caption(text, font);
     painter_.setPen(toQColor(font.color));
-    painter_.drawStaticText(QPoint(at.x, at.y), caption.text);
+    caption.layout->draw(&painter_, QPointF(at.x, at.y));
 }
 
 void QtPainter::drawCentredText(const Rect& rect, std::string_view text, const Font& font)
