@@ -109,6 +109,24 @@ sleep 0.1
 eval "$(xdotool getmouselocation --shell)"
 [ "$X,$Y" = "600,500" ] && pass "pointer free after the end" || fail "pointer still held at $X,$Y after the end"
 
+# The sound library comes in with the first sound: with the sound off it is never loaded, with it on the
+# first moves bring it.
+cp "$work/program/setting/mfz.dat" "$work/mfz.dat.saved"
+for sound in 0 1; do
+  printf '0\r\n0\r\n0\r\n300\r\n%s\r\n\xf0\xf3\xe1\r\n10\r\n' "$sound" >"$work/program/setting/mfz.dat"
+  "$varnika" /S &
+  player=$!
+  pids+=($player)
+  sleep 3
+  grep -q 'libSDL2' "/proc/$player/maps" && loaded=yes || loaded=no
+  kill -TERM $player
+  wait_exit $player 5
+  expected=no
+  [ "$sound" = 1 ] && expected=yes
+  [ "$loaded" = "$expected" ] && pass "sound line '$sound': SDL loaded: $loaded" || fail "sound line '$sound': SDL loaded: $loaded"
+done
+cp "$work/mfz.dat.saved" "$work/program/setting/mfz.dat"
+
 # A key ends the screensaver.
 "$varnika" /s &
 saver=$!

@@ -101,3 +101,60 @@ TEST_F(FormView, AChildOfAPanelRepaintsInFormCoordinatesAndNotWhileThePanelIsHid
     inside.setCaption("13");
     EXPECT_TRUE(view.dirty.empty());
 }
+
+namespace {
+
+struct CountingMetrics : platform::TextMetrics {
+    platform::Size textSize(std::string_view text, const platform::Font& font) const override
+    {
+        ++measured;
+        return {static_cast<int>(text.size()) * font.pixelSize, font.pixelSize};
+    }
+    mutable int measured = 0;
+};
+
+struct QuietView : platform::FormView {
+    void invalidate(const Rect&) override { ++invalidated; }
+    void formChanged() override {}
+    bool paints() const override { return false; }
+    int invalidated = 0;
+};
+
+} // namespace
+
+TEST(CaptionSize, IsMeasuredOnlyWhenSomebodyNeedsIt)
+{
+    CountingMetrics metrics;
+    platform::VirtualLoop loop;
+    platform::HeadlessWindowSystem windows({1024, 768}, &metrics);
+    platform::RecordingAudio audio;
+    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
+    platform::Form form{application, "form"};
+    platform::Label label{form, "label", {30, 40}, "*", {"Comic Sans MS", 10, true, platform::colors::black}};
+
+    // A form nobody looks at: captions change without a single measurement.
+    for (int move = 1; move <= 90; ++move)
+        label.setCaption(std::to_string(move));
+    EXPECT_EQ(metrics.measured, 0);
+
+    // The size is worked out when asked for, once.
+    EXPECT_EQ(label.bounds(), (Rect{30, 40, 20, 10}));
+    EXPECT_EQ(label.formBounds(), (Rect{30, 40, 20, 10}));
+    EXPECT_EQ(metrics.measured, 1);
+
+    // A view that paints nothing needs no changed places either.
+    QuietView quiet;
+    form.show();
+    form.attachView(&quiet);
+    label.setCaption("Ход: 1");
+    EXPECT_EQ(metrics.measured, 1);
+    EXPECT_EQ(quiet.invalidated, 0);
+
+    // A painting view is told the old and the new place, which takes measuring the new caption.
+    RecordingView painting;
+    form.attachView(&painting);
+    label.setCaption("Ход: 12");
+    EXPECT_EQ(covered(painting.dirty), (Rect{30, 40, 100, 10})); // ten bytes of ten pixels
+    EXPECT_EQ(metrics.measured, 3);
+    form.attachView(nullptr);
+}
