@@ -34,18 +34,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a display of its own; prints its number.
+# Starts a display of its own; sets `number` to its number. (Not in a subshell: its process must be
+# remembered for the cleanup.)
 display() {
   local fd
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   pids+=($!)
-  local number
   read -r -t 10 -u "$fd" number
-  echo "$number"
 }
-saver_display=$(display)
-floor_display=$(display)
+display
+saver_display=$number
+display
+floor_display=$number
 
 mkdir -p "$work/program/setting" "$work/program/Models"
 cp build-release/program/varnika "$work/program/"
@@ -82,7 +83,7 @@ mkdir -p "$(dirname "$out")"
 awk -v seconds="$seconds" -v machine="$(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo)" '
   { t[NR] = $1; s[NR] = $2; f[NR] = $3; if ($2 > top) top = $2; if ($3 > top) top = $3 }
   END {
-    top = (int(top * 10) + 1) / 10
+    top = (int(top / 0.04) + 1) * 0.04 # four steps of whole hundredths
     w = 640; h = 300; left = 60; right = 20; upper = 40; lower = 50
     pw = w - left - right; ph = h - upper - lower
     printf "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n", w, h

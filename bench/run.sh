@@ -108,7 +108,7 @@ printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" 
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
 printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
 printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
-printf '| %-26s | %10s | %10s | %6s |\n' "of which one save, us" "$save" "" ""
+printf '| %-26s | %10s | %10s | %6s |\n' "one statistics save, us" "$save" "" ""
 echo
 echo "Pace 1: medians of $(phase games) games after the first, on the same display"
 echo

@@ -91,9 +91,11 @@ void FormWidget::paintEvent(QPaintEvent* event)
         std::vector<Rect> damage;
         for (const QRect& rect : event->region())
             damage.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
-        QPainter painter(this);
+        std::vector<QRect> places;
         for (const Rect& place : groupDamage(std::move(damage)))
-            paintForm(painter, form_, QRect(place.left, place.top, place.width, place.height), cache_);
+            places.emplace_back(place.left, place.top, place.width, place.height);
+        QPainter painter(this);
+        paintForm(painter, form_, places, cache_);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;

@@ -115,37 +115,48 @@ void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
     }
 }
 
-void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PaintCache& cache)
+void paintForm(QPainter& painter, const Form& form, const std::vector<QRect>& places, PaintCache& cache)
 {
-    // What lies wholly under an opaque element is not painted: the form's colour under the background, and
-    // the ticket and its pictures while the panel covers them.
+    // The shown elements and their places, found once for all the places: a move comes after a second or
+    // more of rest, and walking hundreds of elements and their parents for each place costs more in cold
+    // memory than the painting itself.
     struct Shown {
         const Element* element;
-        QRect place; // within the dirty rectangle
+        QRect bounds;
+        bool opaque;
     };
     std::vector<Shown> shown;
-    std::vector<std::size_t> covers; // indexes into shown, bottom to top
     for (const Element* element : form.elements()) {
-        if (!element->showing())
-            continue;
-        const QRect place = toQRect(element->formBounds()) & dirty;
-        if (place.isEmpty())
-            continue;
-        if (element->opaque())
-            covers.push_back(shown.size());
-        shown.push_back({element, place});
+        if (element->showing())
+            shown.push_back({element, toQRect(element->formBounds()), element->opaque()});
     }
-    const auto hidden = [&](std::size_t i, const QRect& place) {
-        return std::any_of(covers.begin(), covers.end(), [&](std::size_t c) { return c > i && shown[c].place.contains(place); });
-    };
 
-    painter.setClipRect(dirty);
-    if (!std::any_of(covers.begin(), covers.end(), [&](std::size_t c) { return shown[c].place == dirty; }))
-        painter.fillRect(dirty, toQColor(form.color()));
     QtPainter elementPainter(painter, cache);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (!hidden(i, shown[i].place))
-            shown[i].element->paint(elementPainter);
+    std::vector<std::size_t> inPlace;
+    for (const QRect& place : places) {
+        inPlace.clear();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].bounds.intersects(place))
+                inPlace.push_back(i);
+        }
+        // What lies wholly under an opaque element is not painted: the form's colour under the background,
+        // and the ticket and its pictures while the panel covers them.
+        const auto covered = [&](std::size_t k) {
+            const QRect part = shown[inPlace[k]].bounds & place;
+            return std::any_of(inPlace.begin() + static_cast<std::ptrdiff_t>(k) + 1, inPlace.end(), [&](std::size_t above) {
+                return shown[above].opaque && shown[above].bounds.contains(part);
+            });
+        };
+        painter.setClipRect(place);
+        const bool backdropHidden = std::any_of(inPlace.begin(), inPlace.end(), [&](std::size_t i) {
+            return shown[i].opaque && shown[i].bounds.contains(place);
+        });
+        if (!backdropHidden)
+            painter.fillRect(place, toQColor(form.color()));
+        for (std::size_t k = 0; k < inPlace.size(); ++k) {
+            if (!covered(k))
+                shown[inPlace[k]].element->paint(elementPainter);
+        }
     }
 }
 
@@ -154,7 +165,7 @@ QImage renderForm(const Form& form, PaintCache& cache)
     const Rect client = form.clientRect();
     QImage image(client.width, client.height, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintForm(painter, form, image.rect(), cache);
+    paintForm(painter, form, {image.rect()}, cache);
     return image;
 }
 

@@ -9,8 +9,9 @@
 #include <QSize>
 
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -50,8 +51,8 @@ private:
     PaintCache& cache_;
 };
 
-// Paints what of the form lies in the dirty rectangle: its colour, then its shown elements bottom to top.
-void paintForm(QPainter& painter, const Form& form, const QRect& dirty, PaintCache& cache);
+// Paints what of the form lies in each place: its colour, then its shown elements bottom to top.
+void paintForm(QPainter& painter, const Form& form, const std::vector<QRect>& places, PaintCache& cache);
 
 // The whole client area of the form as a picture, painted as its window would be; needs no display.
 QImage renderForm(const Form& form, PaintCache& cache);
