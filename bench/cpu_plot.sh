@@ -18,41 +18,15 @@ while [ $# -gt 0 ]; do
 done
 step=10
 
-bash scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-release --target varnika varnika_floor >/dev/null
+source bench/common.sh
+build_release varnika varnika_floor
 
-work=$(mktemp -d /tmp/varnika-plot-XXXXXX)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR=$work
-export SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts a display of its own; sets `number` to its number. (Not in a subshell: its process must be
-# remembered for the cleanup.)
-display() {
-  local fd
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  pids+=($!)
-  read -r -t 10 -u "$fd" number
-}
-display
+start_display
 saver_display=$number
-display
+start_display
 floor_display=$number
-
-mkdir -p "$work/program/setting" "$work/program/Models"
-cp build-release/program/varnika "$work/program/"
-cp data/Models/*.wav "$work/program/Models/"
-cp data/setting/Help.rtf data/setting/number.txt "$work/program/setting/"
-printf '0\r\n0\r\n0\r\n1500\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+program_folder
+settings_at_pace 1500
 
 DISPLAY=:$saver_display "$work/program/varnika" /s 2>/dev/null &
 saver=$!
@@ -60,8 +34,6 @@ pids+=($saver)
 DISPLAY=:$floor_display build-release/bench/varnika_floor 1500 2>/dev/null &
 floor=$!
 pids+=($floor)
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 
 # Each line: the end of the interval in seconds, then each program's share of one core over it in percent.
 # Sampling starts 2 s after the start, as in run.sh: the start-up itself is the first-frame figure.

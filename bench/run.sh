@@ -15,41 +15,16 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-bash scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-release --target varnika varnika_floor varnika_headless_games varnika_phases >/dev/null
+source bench/common.sh
+build_release varnika varnika_floor varnika_headless_games varnika_phases
 
-work=$(mktemp -d /tmp/varnika-bench-XXXXXX)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR=$work
-export SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number
+start_display
 export DISPLAY=:$number
-
-# The screensaver runs from a folder of its own, at pace 1500 with the sound off.
-mkdir -p "$work/program/setting" "$work/program/Models"
-cp build-release/program/varnika "$work/program/"
-cp data/Models/*.wav "$work/program/Models/"
-cp data/setting/Help.rtf data/setting/number.txt "$work/program/setting/"
-
-# CPU time in nanoseconds, summed over the process's threads: /proc/PID/stat counts in ticks of 10 ms, too
-# coarse for programs that use a few milliseconds a minute, while schedstat keeps the exact time on a core.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
+program_folder
 
 # Runs one program for the measuring time; prints "first-frame-ms cpu-percent peak-rss-mb".
 measure() {
-  printf '0\r\n0\r\n0\r\n1500\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+  settings_at_pace 1500
   local start=${EPOCHREALTIME/./}
   VARNIKA_REPORT_FIRST_FRAME=1 "$@" 2>"$work/stderr" &
   local pid=$!
@@ -86,7 +61,7 @@ for ((r = 1; r <= runs; r++)); do
 done
 
 # The fastest pace: a few whole games at pace "1" on the same display, phase by phase.
-printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+settings_at_pace 1
 build-release/bench/varnika_phases "$work/program" 5 >"$work/phases.txt"
 phase() { awk -v k="$1" '$1 == k {print $2}' "$work/phases.txt"; }
 
