@@ -5,6 +5,7 @@
 //                             its first completed paint, as the screensaver does.
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -68,6 +69,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     Floor floor(argc > 1 ? std::atoi(argv[1]) : 1500);
+    // Without a window manager nobody resizes a full-screen window, so it is given the screen's size first,
+    // as the screensaver does with its table.
+    floor.setGeometry(QGuiApplication::primaryScreen()->geometry());
     floor.showFullScreen();
     return QApplication::exec();
 }
