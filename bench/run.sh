@@ -56,7 +56,8 @@ for ((r = 1; r <= runs; r++)); do
 done
 for ((r = 1; r <= runs; r++)); do
   build-release/bench/varnika_headless_games 3 >"$work/headless-run.txt"
-  awk '/games-per-second/{print $2}' "$work/headless-run.txt" >>"$work/headless.txt"
+  awk '$1 == "games-per-second" {print $2}' "$work/headless-run.txt" >>"$work/headless.txt"
+  awk '$1 == "saved-games-per-second" {print $2}' "$work/headless-run.txt" >>"$work/headless-saved.txt"
   awk '/save-us/{print $2}' "$work/headless-run.txt" >>"$work/save.txt"
 done
 
@@ -70,6 +71,7 @@ v_frame=$(column "$work/varnika.txt" 1); f_frame=$(column "$work/floor.txt" 1)
 v_cpu=$(column "$work/varnika.txt" 2);   f_cpu=$(column "$work/floor.txt" 2)
 v_mem=$(column "$work/varnika.txt" 3);   f_mem=$(column "$work/floor.txt" 3)
 games=$(median <"$work/headless.txt")
+saved_games=$(median <"$work/headless-saved.txt")
 save=$(median <"$work/save.txt")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -83,6 +85,7 @@ printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" 
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
 printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
 printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
+printf '| %-26s | %10s | %10s | %6s |\n' "  the same, saved to disk" "$saved_games" "" ""
 printf '| %-26s | %10s | %10s | %6s |\n' "one statistics save, us" "$save" "" ""
 echo
 echo "Pace 1: medians of $(phase games) games after the first, on the same display"

@@ -73,7 +73,7 @@ void TForm2::Button1Click()
 
     Win = application_.exeFolder();
     Memo4.clear();
-    store::loadLines(Memo4, store::settingsPath(Win));
+    store::loadLines(application_.files(), Memo4, store::settingsPath(Win));
 
     E = store::readLine(Memo4, 5);
     E = " " + E;
@@ -234,7 +234,7 @@ void TForm2::Timer3Timer()
     store::replaceLine(Memo4, 0, E1);
     store::replaceLine(Memo4, 1, E2);
     store::replaceLine(Memo4, 2, E3);
-    store::saveLines(Memo4, store::settingsPath(Win));
+    store::saveLines(application_.files(), Memo4, store::settingsPath(Win));
 }
 
 // The window of the game's end, shown modally; 2500 ms later it runs the reset and closes itself.

@@ -149,7 +149,7 @@ void TForm3::FormActivate()
 
     engine.Win = application().exeFolder();
     RichEdit1.loadFromFile(engine.Win + "/setting/Help.rtf");
-    store::loadLines(engine.Memo4, store::settingsPath(engine.Win));
+    store::loadLines(application().files(), engine.Memo4, store::settingsPath(engine.Win));
     settingsRead_ = true;
     Edit2.setText(store::readLine(engine.Memo4, 5));
     Label12.setCaption(store::readLine(engine.Memo4, 0));
@@ -187,7 +187,7 @@ void TForm3::Button1Click()
     store::replaceLine(engine.Memo4, 4, engine.Edit1);
     store::replaceLine(engine.Memo4, 5, Edit2.text());
     store::replaceLine(engine.Memo4, 6, Edit1.text());
-    store::saveLines(engine.Memo4, store::settingsPath(engine.Win));
+    store::saveLines(application().files(), engine.Memo4, store::settingsPath(engine.Win));
     application().terminate();
 }
 

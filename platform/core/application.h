@@ -3,6 +3,7 @@
 
 #include "core/audio.h"
 #include "core/event_loop.h"
+#include "core/files.h"
 #include "core/form.h"
 #include "core/text_number.h"
 #include "core/window_system.h"
@@ -31,6 +32,8 @@ public:
                                                  std::chrono::system_clock::now().time_since_epoch())
                                                  .count());
         };
+        // Where the settings and statistics file is read and replaced.
+        std::shared_ptr<Files> files = std::make_shared<DiskFiles>();
     };
 
     Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment);
@@ -87,6 +90,7 @@ public:
     EventLoop& loop() const { return loop_; }
     WindowSystem& windows() const { return windows_; }
     Audio& audio() const { return audio_; }
+    Files& files() const { return *environment_.files; }
 
 private:
     struct OwnedBase {

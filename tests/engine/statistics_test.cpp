@@ -1,6 +1,8 @@
 // Many games played by the whole program on the virtual clock: the odds of a win, the move of the win, and
 // statistics that add up.
 #include "engine_fixture.h"
+#include "headless/memory_files.h"
+#include "store/settings_file.h"
 #include "windows/Unit4.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,10 @@ double winAt(int m)
 
 // Plays games on the fastest pace with the sound off and notes the move of every win.
 struct ManyGames {
-    explicit ManyGames(std::int64_t seed)
-        : f(HeadlessOptions{.settings = "0\r\n0\r\n0\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n", .seed = seed})
+    static constexpr const char* fastestPace = "0\r\n0\r\n0\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
+
+    explicit ManyGames(std::int64_t seed) : ManyGames(HeadlessOptions{.settings = fastestPace, .seed = seed}) {}
+    explicit ManyGames(HeadlessOptions options) : f(std::move(options))
     {
         f.app.windows.onShow = [this](platform::Form& form) {
             if (dynamic_cast<ResultFrame*>(&form) == nullptr)
@@ -95,4 +99,30 @@ TEST(Statistics, OneSeedPlaysTheSameGamesAgain)
     other.play(200);
     EXPECT_EQ(first.winsAtMove, second.winsAtMove);
     EXPECT_NE(first.winsAtMove, other.winsAtMove);
+}
+
+TEST(Statistics, TheyAreSavedWhereTheApplicationKeepsItsFilesAfterEveryGame)
+{
+    auto files = std::make_shared<platform::MemoryFiles>();
+    EngineFixture f(HeadlessOptions{.settings = std::nullopt, .seed = 3, .files = files});
+    const std::string path = store::settingsPath(f.app.folders.program().string());
+    files->contents[path] = std::string(ManyGames::fastestPace) + "extra\r\n";
+    int games = 0;
+    bool savedBeforeTheNextGame = true;
+    f.app.windows.onShow = [&](platform::Form& form) {
+        if (dynamic_cast<ResultFrame*>(&form) == nullptr)
+            return;
+        // The game before this one has been saved by now, and this one not yet.
+        savedBeforeTheNextGame = savedBeforeTheNextGame && files->replacements == games;
+        ++games;
+    };
+    f.app.application.start();
+    f.app.loop.runUntil([&] { return games >= 3 && files->replacements == 3; }, 3 * 4000);
+
+    ASSERT_EQ(games, 3);
+    EXPECT_TRUE(savedBeforeTheNextGame);
+    EXPECT_EQ(files->replacements, 3);
+    EXPECT_EQ(files->contents.at(path),
+              "3\r\n" + f.engine.E2 + "\r\n30\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\nextra\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.app.folders.settingsFile()));
 }

@@ -40,16 +40,17 @@ protected:
 
     fs::path folder;
     std::string path;
+    platform::DiskFiles files;
 };
 
 // What the game end does: lines 0 to 2 replaced with the statistics, then a save.
-void saveStatistics(platform::Lines& lines, const std::string& path, const char* games, const char* earned,
-                    const char* spent)
+void saveStatistics(platform::Files& files, platform::Lines& lines, const std::string& path, const char* games,
+                    const char* earned, const char* spent)
 {
     store::replaceLine(lines, 0, games);
     store::replaceLine(lines, 1, earned);
     store::replaceLine(lines, 2, spent);
-    store::saveLines(lines, path);
+    store::saveLines(files, lines, path);
 }
 
 } // namespace
@@ -89,11 +90,11 @@ TEST_F(SettingsFile, BytesThroughALoadAGameEndAndASave)
         SCOPED_TRACE(c.name);
         write(c.file);
         platform::Lines lines;
-        store::loadLines(lines, path);
+        store::loadLines(files, lines, path);
         if (c.gameEnd)
-            saveStatistics(lines, path, "1", "0", "10");
+            saveStatistics(files, lines, path, "1", "0", "10");
         else
-            store::saveLines(lines, path);
+            store::saveLines(files, lines, path);
         EXPECT_EQ(read(), c.saved);
     }
 }
@@ -102,7 +103,7 @@ TEST_F(SettingsFile, LinesReadAsTheFileHasThemAndMissingOnesReadEmpty)
 {
     write("05\n0\r\n0\r1500\r\n1\r\n\xF0\xF3\xE1");
     platform::Lines lines;
-    store::loadLines(lines, path);
+    store::loadLines(files, lines, path);
     EXPECT_EQ(store::readLine(lines, 0), "05");
     EXPECT_EQ(store::readLine(lines, 3), "1500");
     EXPECT_EQ(store::readLine(lines, 5), "руб");
@@ -114,13 +115,13 @@ TEST_F(SettingsFile, ANumberIsRewrittenOnlyOnceAComputationTouchedIt)
 {
     write("05\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
     platform::Lines lines;
-    store::loadLines(lines, path);
-    store::saveLines(lines, path);
+    store::loadLines(files, lines, path);
+    store::saveLines(files, lines, path);
     EXPECT_EQ(read().substr(0, 4), "05\r\n");
 
     const platform::TextNumbers numbers;
     store::replaceLine(lines, 0, numbers.plus(store::readLine(lines, 0), 1));
-    store::saveLines(lines, path);
+    store::saveLines(files, lines, path);
     EXPECT_EQ(read().substr(0, 3), "6\r\n");
 }
 
@@ -129,9 +130,9 @@ TEST_F(SettingsFile, ManySavesLeaveTheLinesNobodyReplacedAsTheyWere)
     const std::string tail = "1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n\x98\r\nlast";
     write("0\r\n0\r\n0\r\n" + tail);
     platform::Lines lines;
-    store::loadLines(lines, path);
+    store::loadLines(files, lines, path);
     for (int game = 1; game <= 50; ++game)
-        saveStatistics(lines, path, std::to_string(game).c_str(), "0", std::to_string(10 * game).c_str());
+        saveStatistics(files, lines, path, std::to_string(game).c_str(), "0", std::to_string(10 * game).c_str());
     EXPECT_EQ(read(), "50\r\n0\r\n500\r\n" + tail);
 }
 
@@ -139,7 +140,7 @@ TEST_F(SettingsFile, AMissingFileCannotBeOpened)
 {
     platform::Lines lines{"kept"};
     try {
-        store::loadLines(lines, path);
+        store::loadLines(files, lines, path);
         FAIL() << "no error";
     } catch (const platform::Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
@@ -151,7 +152,7 @@ TEST_F(SettingsFile, AMissingFolderIsNeverCreated)
 {
     fs::remove_all(folder / "setting");
     try {
-        store::saveLines(platform::Lines{"1"}, path);
+        store::saveLines(files, platform::Lines{"1"}, path);
         FAIL() << "no error";
     } catch (const platform::Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
@@ -164,18 +165,20 @@ TEST_F(SettingsFile, ASaveThatFailsLeavesTheOldFileIntact)
     const std::string old = "7\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
     write(old);
     platform::Lines lines;
-    store::loadLines(lines, path);
+    store::loadLines(files, lines, path);
     store::replaceLine(lines, 0, "8");
 
     // A full disk or any other failure at the last moment.
-    EXPECT_THROW(store::saveLines(lines, path, [] { throw std::runtime_error("disk full"); }), platform::Error);
+    files.beforeRename = [] { throw std::runtime_error("disk full"); };
+    EXPECT_THROW(store::saveLines(files, lines, path), platform::Error);
+    files.beforeRename = nullptr;
     EXPECT_EQ(read(), old);
     EXPECT_FALSE(fs::exists(path + ".new"));
 
     // The place of the new file is taken by something that cannot be written.
     fs::create_directory(path + ".new");
     try {
-        store::saveLines(lines, path);
+        store::saveLines(files, lines, path);
         FAIL() << "no error";
     } catch (const platform::Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
@@ -188,12 +191,13 @@ TEST_F(SettingsFile, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileAndTheNextS
     const std::string old = "7\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
     write(old);
     platform::Lines lines;
-    store::loadLines(lines, path);
+    store::loadLines(files, lines, path);
     store::replaceLine(lines, 0, "8");
 
     const pid_t child = ::fork();
     if (child == 0) {
-        store::saveLines(lines, path, [] { ::_exit(9); });
+        files.beforeRename = [] { ::_exit(9); };
+        store::saveLines(files, lines, path);
         ::_exit(0);
     }
     int status = 0;
@@ -202,7 +206,7 @@ TEST_F(SettingsFile, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileAndTheNextS
     ASSERT_EQ(WEXITSTATUS(status), 9);
     EXPECT_EQ(read(), old);
 
-    store::saveLines(lines, path);
+    store::saveLines(files, lines, path);
     EXPECT_EQ(read(), "8\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
     EXPECT_FALSE(fs::exists(path + ".new"));
 }
@@ -215,7 +219,7 @@ TEST_F(SettingsFile, ASaveKeepsThePermissionsAndTheLinkToTheFile)
     fs::rename(path, elsewhere);
     fs::create_symlink(elsewhere, path);
 
-    store::saveLines(platform::Lines{"1"}, path);
+    store::saveLines(files, platform::Lines{"1"}, path);
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(read(), "1\r\n");
     struct stat st {};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -64,6 +65,8 @@ struct HeadlessOptions {
     // The settings file in the program folder; none when empty.
     std::optional<std::string> settings = TestFolders::installedSettings;
     std::int64_t seed = 20261216;
+    // Where the program keeps its files; the disk when none.
+    std::shared_ptr<platform::Files> files = nullptr;
 };
 
 struct HeadlessApplication {
@@ -72,7 +75,8 @@ struct HeadlessApplication {
           windows({1024, 768}, options.metrics),
           application(loop, windows, audio,
                       {std::move(arguments), folders.program() / "varnika", std::move(options.format),
-                       [seed = options.seed] { return seed; }})
+                       [seed = options.seed] { return seed; },
+                       options.files ? options.files : std::make_shared<platform::DiskFiles>()})
     {
     }
 

@@ -1,0 +1,32 @@
+// The files the program reads and writes whole. A real run keeps them on the disk; a run on the virtual
+// clock may keep them in memory, so that thousands of games a second cost no disk.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Files {
+public:
+    virtual ~Files() = default;
+    // The whole file; "Cannot open file <path>" when it cannot be read.
+    virtual std::string read(const std::string& path) = 0;
+    // Replaces the whole file, so that it is always either the old one or the new one, never a mix; the
+    // folder is never created. "Cannot create file <path>" when it fails; the old file is then left as it was.
+    virtual void replace(const std::string& path, const std::string& bytes) = 0;
+};
+
+// Files on the disk. A replacement goes first to a new file beside the old one, flushed to the disk, then
+// renamed over it; a link is followed and the permissions of the file it leads to are kept.
+class DiskFiles : public Files {
+public:
+    std::string read(const std::string& path) override;
+    void replace(const std::string& path, const std::string& bytes) override;
+
+    // Runs between the flushed new file and the rename, so that a test can stand for a crash or a full disk
+    // at the last moment.
+    std::function<void()> beforeRename;
+};
+
+} // namespace platform
