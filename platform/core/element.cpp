@@ -11,6 +11,8 @@ namespace platform {
 Element::Element(Form& form, std::string name, Rect bounds, Element* parent)
     : form_(form), name_(std::move(name)), parent_(parent), bounds_(bounds)
 {
+    if (parent_)
+        parent_->hasChildren_ = true;
     form_.adopt(*this);
 }
 
@@ -38,7 +40,7 @@ void Element::refitSize() const
 void Element::invalidatePlace() const
 {
     if (form_.shown() && form_.view() && form_.view()->paints())
-        form_.invalidate(formBounds());
+        form_.invalidate(*this, formBounds());
 }
 
 bool Element::showing() const

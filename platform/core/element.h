@@ -3,6 +3,7 @@
 
 #include "core/geometry.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
     const std::string& name() const { return name_; }
     Element* parent() const { return parent_; }
     Form& form() const { return form_; }
+    // The place in the form's list of elements.
+    std::size_t indexInForm() const { return indexInForm_; }
+    // Some element lies inside this one, so that showing, hiding or moving it changes them too.
+    bool hasChildren() const { return hasChildren_; }
 
     // Relative to the parent's client area (the form's, for a top-level element).
     Rect bounds() const
@@ -73,6 +78,7 @@ protected:
     virtual Size fittedSize() const { return {bounds_.width, bounds_.height}; }
 
 private:
+    friend class Form;
     void refitSize() const;
     // The place is painted over only while the form is on screen; elsewhere nothing needs to know it.
     void invalidatePlace() const;
@@ -80,6 +86,8 @@ private:
     Form& form_;
     std::string name_;
     Element* parent_;
+    std::size_t indexInForm_ = 0;
+    bool hasChildren_ = false;
     mutable Rect bounds_;
     mutable bool sizeStale_ = false;
     bool visible_ = true;

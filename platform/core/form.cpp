@@ -71,15 +71,31 @@ Element* Form::elementAt(Point point) const
     return nullptr;
 }
 
+void Form::adopt(Element& element)
+{
+    element.indexInForm_ = elements_.size();
+    elements_.push_back(&element);
+    ++elementsGeneration_;
+}
+
 void Form::disown(Element& element)
 {
     std::erase(elements_, &element);
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        elements_[i]->indexInForm_ = i;
+    ++elementsGeneration_;
 }
 
 void Form::invalidate(const Rect& rect)
 {
     if (view_ && shown_)
         view_->invalidate(rect);
+}
+
+void Form::invalidate(const Element& element, const Rect& rect)
+{
+    if (view_ && shown_)
+        view_->elementChanged(element, rect);
 }
 
 void Form::activated()

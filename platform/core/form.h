@@ -3,6 +3,7 @@
 
 #include "core/geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ public:
     virtual ~FormView() = default;
     // Something inside the rectangle (form coordinates) looks different now.
     virtual void invalidate(const Rect& rect) = 0;
+    // The element looks different within the rectangle: it showed or hid, moved, resized or changed what
+    // it shows. A view that keeps what it knows of each element updates it here.
+    virtual void elementChanged(const Element& element, const Rect& rect)
+    {
+        (void)element;
+        invalidate(rect);
+    }
     // Place, size, caption or window state changed.
     virtual void formChanged() = 0;
     // A view that paints nothing (a run without a screen) needs no changed places, and so no caption
@@ -57,6 +65,8 @@ public:
 
     // Elements bottom to top: later ones lie over earlier ones, children over their parent.
     const std::vector<Element*>& elements() const { return elements_; }
+    // Counts the elements added and removed, so that a view can tell whether the list it knows still holds.
+    std::uint64_t elementsGeneration() const { return elementsGeneration_; }
     // The element that a mouse event at this point reaches: the topmost shown and enabled one.
     Element* elementAt(Point point) const;
 
@@ -72,6 +82,7 @@ public:
     void attachView(FormView* view) { view_ = view; }
     FormView* view() const { return view_; }
     void invalidate(const Rect& rect);
+    void invalidate(const Element& element, const Rect& rect);
     // The window system reports the client area it actually gave the window.
     void clientAreaChanged(Rect rect);
     void activated();
@@ -96,7 +107,7 @@ public:
 
 private:
     friend class Element;
-    void adopt(Element& element) { elements_.push_back(&element); }
+    void adopt(Element& element);
     void disown(Element& element);
     void layoutAligned();
 
@@ -108,6 +119,7 @@ private:
     Color color_ = colors::buttonFace;
     WindowState windowState_ = WindowState::Normal;
     std::vector<Element*> elements_;
+    std::uint64_t elementsGeneration_ = 0;
     FormView* view_ = nullptr;
     bool shown_ = false;
     bool modal_ = false;

@@ -33,11 +33,35 @@ FormWidget::FormWidget(Form& form, EventLoop& loop, PaintCache& cache)
 
 void FormWidget::invalidate(const Rect& rect)
 {
-    update(QRect(rect.left, rect.top, rect.width, rect.height));
+    // Qt repaints the bounding box of a gathered place, not just the rectangles in it: a place that reached
+    // outside the region would clip every picture in it to a many-sided region, which Qt's raster engine
+    // blends row by row over the picture's whole height, handing large pictures to helper threads.
+    if (!isVisible())
+        return; // nothing to repaint; a hidden window is painted whole when it shows
+    changedPlaces_.push_back(rect);
+    changedPlaces_ = groupDamage(std::move(changedPlaces_));
+    // Places only grow: the one holding the new rectangle covers whatever was merged into it.
+    for (const Rect& place : changedPlaces_) {
+        if (place.united(rect) == place) {
+            update(QRect(place.left, place.top, place.width, place.height));
+            break;
+        }
+    }
+}
+
+void FormWidget::elementChanged(const Element& element, const Rect& rect)
+{
+    // Showing, hiding or moving an element with children changes what they show too.
+    if (element.hasChildren() || element.indexInForm() >= entries_.size())
+        entriesStale_ = true;
+    else if (!entriesStale_)
+        entries_[element.indexInForm()] = paintEntryOf(element);
+    invalidate(rect);
 }
 
 void FormWidget::formChanged()
 {
+    entriesStale_ = true;
     syncing_ = true;
     setWindowTitle(QString::fromStdString(form_.caption()));
     Qt::WindowFlags flags = Qt::Window;
@@ -88,14 +112,30 @@ void FormWidget::paintEvent(QPaintEvent* event)
         // Each changed place on its own: the bounding box of a move's places (the strip at the top, a board
         // barrel, the move caption at the bottom) would repaint half the screen. Within a place, the bands Qt
         // cuts a region into are painted together.
+        changedPlaces_.clear();
+        const QRegion& region = event->region();
         std::vector<Rect> damage;
-        for (const QRect& rect : event->region())
+        for (const QRect& rect : region)
             damage.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
         std::vector<QRect> places;
-        for (const Rect& place : groupDamage(std::move(damage)))
-            places.emplace_back(place.left, place.top, place.width, place.height);
+        for (const Rect& grouped : groupDamage(std::move(damage))) {
+            const QRect place(grouped.left, grouped.top, grouped.width, grouped.height);
+            // A place must lie inside the region, so that its clip stays a plain rectangle.
+            if (QRegion(place).subtracted(region).isEmpty()) {
+                places.push_back(place);
+            } else {
+                for (const QRect& piece : region.intersected(place))
+                    places.push_back(piece);
+            }
+        }
+        // A repaint of the whole window (the first, or one after being covered) learns every element afresh.
+        if (entriesStale_ || entriesGeneration_ != form_.elementsGeneration() || QRegion(rect()).subtracted(region).isEmpty()) {
+            entries_ = paintEntriesOf(form_);
+            entriesGeneration_ = form_.elementsGeneration();
+            entriesStale_ = false;
+        }
         QPainter painter(this);
-        paintForm(painter, form_, places, cache_);
+        paintForm(painter, form_, entries_, places, cache_);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;

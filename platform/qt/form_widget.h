@@ -2,19 +2,22 @@
 #pragma once
 
 #include "core/form.h"
+#include "qt/qt_painter.h"
 
 #include <QWidget>
+
+#include <vector>
 
 namespace platform {
 
 class EventLoop;
-class PaintCache;
 
 class FormWidget : public QWidget, public FormView {
 public:
     FormWidget(Form& form, EventLoop& loop, PaintCache& cache);
 
     void invalidate(const Rect& rect) override;
+    void elementChanged(const Element& element, const Rect& rect) override;
     void formChanged() override;
 
 protected:
@@ -30,6 +33,16 @@ protected:
 
 private:
     void reportClientArea();
+
+    // What painting knows of each element, kept up to date as elements change: a move comes after a second
+    // or more of rest, and walking hundreds of elements and their parents for every repaint costs more in
+    // cold memory than the painting itself.
+    std::vector<PaintEntry> entries_;
+    std::uint64_t entriesGeneration_ = 0;
+    bool entriesStale_ = true;
+    // The places changed since the last paint, already gathered, so that the region Qt repaints is made of
+    // whole places.
+    std::vector<Rect> changedPlaces_;
 
     Form& form_;
     EventLoop& loop_;

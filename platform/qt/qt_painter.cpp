@@ -115,47 +115,48 @@ void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
     }
 }
 
-void paintForm(QPainter& painter, const Form& form, const std::vector<QRect>& places, PaintCache& cache)
+PaintEntry paintEntryOf(const Element& element)
 {
-    // The shown elements and their places, found once for all the places: a move comes after a second or
-    // more of rest, and walking hundreds of elements and their parents for each place costs more in cold
-    // memory than the painting itself.
-    struct Shown {
-        const Element* element;
-        QRect bounds;
-        bool opaque;
-    };
-    std::vector<Shown> shown;
-    for (const Element* element : form.elements()) {
-        if (element->showing())
-            shown.push_back({element, toQRect(element->formBounds()), element->opaque()});
-    }
+    return {&element, toQRect(element.formBounds()), element.showing(), element.opaque()};
+}
 
+std::vector<PaintEntry> paintEntriesOf(const Form& form)
+{
+    std::vector<PaintEntry> entries;
+    entries.reserve(form.elements().size());
+    for (const Element* element : form.elements())
+        entries.push_back(paintEntryOf(*element));
+    return entries;
+}
+
+void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,
+               const std::vector<QRect>& places, PaintCache& cache)
+{
     QtPainter elementPainter(painter, cache);
     std::vector<std::size_t> inPlace;
     for (const QRect& place : places) {
         inPlace.clear();
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i].bounds.intersects(place))
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].showing && entries[i].bounds.intersects(place))
                 inPlace.push_back(i);
         }
         // What lies wholly under an opaque element is not painted: the form's colour under the background,
         // and the ticket and its pictures while the panel covers them.
         const auto covered = [&](std::size_t k) {
-            const QRect part = shown[inPlace[k]].bounds & place;
+            const QRect part = entries[inPlace[k]].bounds & place;
             return std::any_of(inPlace.begin() + static_cast<std::ptrdiff_t>(k) + 1, inPlace.end(), [&](std::size_t above) {
-                return shown[above].opaque && shown[above].bounds.contains(part);
+                return entries[above].opaque && entries[above].bounds.contains(part);
             });
         };
         painter.setClipRect(place);
         const bool backdropHidden = std::any_of(inPlace.begin(), inPlace.end(), [&](std::size_t i) {
-            return shown[i].opaque && shown[i].bounds.contains(place);
+            return entries[i].opaque && entries[i].bounds.contains(place);
         });
         if (!backdropHidden)
             painter.fillRect(place, toQColor(form.color()));
         for (std::size_t k = 0; k < inPlace.size(); ++k) {
             if (!covered(k))
-                shown[inPlace[k]].element->paint(elementPainter);
+                entries[inPlace[k]].element->paint(elementPainter);
         }
     }
 }
@@ -165,7 +166,7 @@ QImage renderForm(const Form& form, PaintCache& cache)
     const Rect client = form.clientRect();
     QImage image(client.width, client.height, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintForm(painter, form, {image.rect()}, cache);
+    paintForm(painter, form, paintEntriesOf(form), {image.rect()}, cache);
     return image;
 }
 

@@ -5,6 +5,7 @@
 #include "qt/fonts.h"
 
 #include <QImage>
+#include <QRect>
 #include <QPixmap>
 #include <QSize>
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 class QPainter;
-class QRect;
 
 namespace platform {
 
@@ -51,8 +51,19 @@ private:
     PaintCache& cache_;
 };
 
+// An element as painting sees it, one for each element of the form in its order.
+struct PaintEntry {
+    const Element* element;
+    QRect bounds; // on the form
+    bool showing;
+    bool opaque;
+};
+PaintEntry paintEntryOf(const Element& element);
+std::vector<PaintEntry> paintEntriesOf(const Form& form);
+
 // Paints what of the form lies in each place: its colour, then its shown elements bottom to top.
-void paintForm(QPainter& painter, const Form& form, const std::vector<QRect>& places, PaintCache& cache);
+void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,
+               const std::vector<QRect>& places, PaintCache& cache);
 
 // The whole client area of the form as a picture, painted as its window would be; needs no display.
 QImage renderForm(const Form& form, PaintCache& cache);
