@@ -259,7 +259,7 @@ void TForm2::Button6Click()
     const int firstColumn = n >= 1 ? n / 10 : 0, lastColumn = n >= 1 ? n / 10 : 8;
     for (int r = 1; r <= 6; ++r) {
         for (int c = firstColumn; c <= std::min(lastColumn, 8); ++c) {
-            if (screen.I(r, c).caption() != Edit1)
+            if (!platform::sameText(screen.I(r, c).caption(), Edit1))
                 continue;
             screen.J(r, c).show();
             screen.H(r, c).setCaption(c == 0 ? "0" + Edit1 : Edit1);
@@ -290,7 +290,7 @@ void TForm2::Button7Click()
         {&screen.O1, &screen.P1}, {&screen.O2, &screen.P2}, {&screen.O3, &screen.P3},
         {&screen.O4, &screen.P4}, {&screen.O5, &screen.P5}};
     for (auto [barrel, label] : strip) {
-        if (label->caption() != "*") {
+        if (!platform::sameText(label->caption(), "*")) {
             barrel->show();
             label->show();
         }

@@ -37,9 +37,14 @@ void Element::refitSize() const
     bounds_.height = size.height;
 }
 
+bool Element::placeIsPainted() const
+{
+    return form_.painted();
+}
+
 void Element::invalidatePlace() const
 {
-    if (form_.shown() && form_.view() && form_.view()->paints())
+    if (placeIsPainted())
         form_.invalidate(*this, formBounds());
 }
 
@@ -86,8 +91,8 @@ void Element::setVisible(bool visible)
 
 void Element::changed()
 {
-    if (showing())
-        invalidatePlace();
+    if (placeIsPainted() && showing())
+        form_.invalidate(*this, formBounds());
     if (changeListener_)
         changeListener_();
 }
@@ -131,7 +136,7 @@ Label::Label(Form& form, std::string name, Point position, std::string caption, 
 
 void Label::setCaption(std::string caption)
 {
-    if (caption == caption_)
+    if (sameText(caption, caption_))
         return;
     changed();
     caption_ = std::move(caption);

@@ -10,6 +10,18 @@
 
 namespace platform {
 
+// Whether two texts are the same; captions and cells are a few bytes, too few to be worth a library call.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 class Form;
 class Painter;
 
@@ -81,6 +93,7 @@ private:
     friend class Form;
     void refitSize() const;
     // The place is painted over only while the form is on screen; elsewhere nothing needs to know it.
+    bool placeIsPainted() const;
     void invalidatePlace() const;
 
     Form& form_;

@@ -79,8 +79,14 @@ public:
     bool modal() const { return modal_; }
 
     // Back end side: the view that shows the form, and what it reports back.
-    void attachView(FormView* view) { view_ = view; }
+    void attachView(FormView* view)
+    {
+        view_ = view;
+        viewPaints_ = view && view->paints();
+    }
     FormView* view() const { return view_; }
+    // Shown by a view that paints, so that changed places are worth reporting.
+    bool painted() const { return shown_ && viewPaints_; }
     void invalidate(const Rect& rect);
     void invalidate(const Element& element, const Rect& rect);
     // The window system reports the client area it actually gave the window.
@@ -121,6 +127,7 @@ private:
     std::vector<Element*> elements_;
     std::uint64_t elementsGeneration_ = 0;
     FormView* view_ = nullptr;
+    bool viewPaints_ = false;
     bool shown_ = false;
     bool modal_ = false;
     std::function<void()> endModal_;

@@ -56,14 +56,14 @@ void Lines::remove(std::size_t i)
     dropText(gone);
 }
 
-void Lines::insert(std::size_t i, std::string text)
+void Lines::insert(std::size_t i, std::string_view text)
 {
     if (i > lines_.size())
         throw ListIndexError(static_cast<long long>(i));
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), store(text));
 }
 
-void Lines::add(std::string text)
+void Lines::add(std::string_view text)
 {
     lines_.push_back(store(text));
 }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,9 +24,9 @@ public:
     void remove(std::size_t i);
 
     // Inserts before line i; i equal to count() appends. A larger i raises ListIndexError.
-    void insert(std::size_t i, std::string text);
+    void insert(std::size_t i, std::string_view text);
 
-    void add(std::string text);
+    void add(std::string_view text);
     void clear();
 
     // The whole text: every line followed by CR LF.
@@ -51,7 +50,8 @@ private:
         bool hadBreak = true;      // a line break followed it in the file
     };
     // Lines move on every shuffle step, so a line is a plain record that moves as a few bytes: its text
-    // lies in one buffer shared by all the lines.
+    // lies in one buffer shared by all the lines. A list holds ninety lines at most in play, so removing
+    // one moves a kilobyte at worst, in one piece.
     struct Line {
         std::uint32_t offset;      // where the text starts in texts_
         std::uint32_t length;
@@ -63,7 +63,7 @@ private:
     // Removed lines leave their text behind; once that is most of the buffer, the buffer is rebuilt.
     void dropText(const Line& l);
 
-    std::deque<Line> lines_;
+    std::vector<Line> lines_;
     std::string texts_;
     std::size_t unusedText_ = 0;
     std::vector<FileOrigin> origins_;

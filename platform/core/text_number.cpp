@@ -108,16 +108,8 @@ FormatSettings FormatSettings::system()
     return settings;
 }
 
-double toNumber(std::string_view text, const FormatSettings& format)
+double readNumber(std::string_view text, const FormatSettings& format)
 {
-    // The cells nearly always hold a few plain digits; those need none of the general reading below.
-    if (!text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), isDigit)) {
-        std::int64_t whole = 0;
-        for (char c : text)
-            whole = whole * 10 + (c - '0');
-        return static_cast<double>(whole);
-    }
-
     const std::string_view s = trimBlanks(text);
     std::size_t pos = 0;
     const auto digits = [&] {
@@ -175,7 +167,7 @@ double toNumber(std::string_view text, const FormatSettings& format)
     return negative ? -value : value;
 }
 
-std::string toNumberText(double value, const FormatSettings& format)
+std::string writeNumber(double value, const FormatSettings& format)
 {
     if (std::isnan(value))
         return "NAN";

@@ -1,6 +1,7 @@
 // Numbers held as text: a cell is read as a decimal number and the result written back as the shortest decimal text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,11 +19,36 @@ struct FormatSettings {
 
 // Reads a decimal number: optional blanks around it, an optional sign, digits with leading zeros allowed
 // ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else raises ConversionError.
-double toNumber(std::string_view text, const FormatSettings& format);
+double readNumber(std::string_view text, const FormatSettings& format);
 
 // The shortest decimal text of a number rounded to 15 significant digits: no leading zeros, no grouping,
 // no fraction for a whole number, the locale's separator otherwise ("12,5"); exponent form beyond that range.
-std::string toNumberText(double value, const FormatSettings& format);
+std::string writeNumber(double value, const FormatSettings& format);
+
+// The same two, with the cells' common case in line: a few plain digits, and counters and barrel numbers of
+// one or two digits. The engine reads and writes them hundreds of times a game.
+inline double toNumber(std::string_view text, const FormatSettings& format)
+{
+    if (text.empty() || text.size() > 15)
+        return readNumber(text, format);
+    std::int64_t whole = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return readNumber(text, format);
+        whole = whole * 10 + (c - '0');
+    }
+    return static_cast<double>(whole);
+}
+
+inline std::string toNumberText(double value, const FormatSettings& format)
+{
+    if (value >= 1 && value < 100 && value == static_cast<double>(static_cast<int>(value))) {
+        const int n = static_cast<int>(value);
+        return n < 10 ? std::string(1, static_cast<char>('0' + n))
+                      : std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    }
+    return writeNumber(value, format);
+}
 
 // Arithmetic on cells, as the steps do it: read, compute, write back normalised.
 class TextNumbers {

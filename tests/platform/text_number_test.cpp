@@ -149,6 +149,28 @@ TEST(TextNumber, WrittenTextReadsBackInTheSameLocale)
     }
 }
 
+TEST(TextNumber, TheShortCutsForPlainNumbersAgreeWithTheGeneralReadingAndWriting)
+{
+    const FormatSettings comma = withSeparator(",");
+    for (const char* text : {"0", "7", "07", "10", "90", "099", "123456789012345", "1234567890123456", " 5", "5 ",
+                             "+5", "-5", "", "1e2", "5,5", "5.5"}) {
+        SCOPED_TRACE(std::string("'") + text + "'");
+        double general = 0;
+        bool generalFails = false;
+        try {
+            general = platform::readNumber(text, comma);
+        } catch (const ConversionError&) {
+            generalFails = true;
+        }
+        if (generalFails)
+            EXPECT_THROW(platform::toNumber(text, comma), ConversionError);
+        else
+            EXPECT_EQ(platform::toNumber(text, comma), general);
+    }
+    for (double value : {0.0, -0.0, 0.5, 1.0, 9.0, 9.5, 10.0, 42.0, 99.0, 99.5, 100.0, -1.0, -42.0, 1e14})
+        EXPECT_EQ(platform::toNumberText(value, comma), platform::writeNumber(value, comma)) << value;
+}
+
 struct ArithmeticCase {
     const char* name;
     std::string (TextNumbers::*operation)(std::string_view, double) const;
