@@ -109,22 +109,31 @@ void FormWidget::moveEvent(QMoveEvent*)
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     {
-        // Each changed place on its own: the bounding box of a move's places (the strip at the top, a board
-        // barrel, the move caption at the bottom) would repaint half the screen. Within a place, the bands Qt
-        // cuts a region into are painted together.
-        changedPlaces_.clear();
+        // Each changed place on its own, as gathered when it changed: the bounding box of a move's places (the
+        // strip at the top, a board barrel, the move caption at the bottom) would repaint half the screen, and
+        // each pass over the elements costs more than its pixels. What else Qt asks for (the first frame, a
+        // window uncovered) is painted in the bands of its region, neighbouring bands together.
         const QRegion& region = event->region();
-        std::vector<Rect> damage;
-        for (const QRect& rect : region)
-            damage.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
+        QRegion rest = region;
         std::vector<QRect> places;
-        for (const Rect& grouped : groupDamage(std::move(damage))) {
+        for (const Rect& changed : changedPlaces_) {
+            const QRect place(changed.left, changed.top, changed.width, changed.height);
+            if (QRegion(place).subtracted(region).isEmpty() && rest.intersects(place)) {
+                places.push_back(place);
+                rest -= place;
+            }
+        }
+        changedPlaces_.clear();
+        std::vector<Rect> pieces;
+        for (const QRect& rect : rest)
+            pieces.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
+        for (const Rect& grouped : groupDamage(std::move(pieces))) {
             const QRect place(grouped.left, grouped.top, grouped.width, grouped.height);
             // A place must lie inside the region, so that its clip stays a plain rectangle.
-            if (QRegion(place).subtracted(region).isEmpty()) {
+            if (QRegion(place).subtracted(rest).isEmpty()) {
                 places.push_back(place);
             } else {
-                for (const QRect& piece : region.intersected(place))
+                for (const QRect& piece : rest.intersected(place))
                     places.push_back(piece);
             }
         }

@@ -8,6 +8,15 @@
 
 namespace platform {
 
+QtRuntime::ToolkitDefaults::ToolkitDefaults()
+{
+    // A move repaints a few small places. Through X shared memory each repaint first waits for the X
+    // server to answer a round trip, so that it does not write over pixels the server may still be reading;
+    // sending the few kilobytes of a move over the connection needs no answer. A user may still choose.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 QtRuntime::QtRuntime(int& argc, char** argv)
     : qtApplication_(argc, argv), windows_(std::make_unique<QtWindowSystem>(loop_))
 {

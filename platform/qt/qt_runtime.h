@@ -27,6 +27,12 @@ public:
     void terminateOnSignals(Application& application);
 
 private:
+    // Settings the toolkit reads when it starts, so made before it.
+    struct ToolkitDefaults {
+        ToolkitDefaults();
+    };
+
+    ToolkitDefaults defaults_;
     QApplication qtApplication_;
     QtEventLoop loop_;
     std::unique_ptr<QtWindowSystem> windows_;
