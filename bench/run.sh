@@ -54,7 +54,8 @@ for ((r = 1; r <= runs; r++)); do
   measure "$work/program/varnika" /s >>"$work/varnika.txt"
   measure build-release/bench/varnika_floor 1500 >>"$work/floor.txt"
 done
-for ((r = 1; r <= runs; r++)); do
+# The engine alone takes seconds, and this machine's speed wanders most over short spans: five runs.
+for ((r = 1; r <= 5; r++)); do
   build-release/bench/varnika_headless_games 3 >"$work/headless-run.txt"
   awk '$1 == "games-per-second" {print $2}' "$work/headless-run.txt" >>"$work/headless.txt"
   awk '$1 == "saved-games-per-second" {print $2}' "$work/headless-run.txt" >>"$work/headless-saved.txt"
@@ -76,7 +77,8 @@ save=$(median <"$work/save.txt")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo
-echo "Varnika benchmark: medians of $runs runs, ${seconds} s each, pace 1500 ms, sound off, Xvfb 1024x768"
+echo "Varnika benchmark: medians of $runs runs, ${seconds} s each, pace 1500 ms, sound off, Xvfb 1024x768;"
+echo "the engine alone: medians of 5 runs of 3 s"
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo)"
 echo
 printf '| %-26s | %10s | %10s | %6s |\n' "figure" "varnika" "floor" "ratio"
