@@ -51,17 +51,13 @@ void FormWidget::invalidate(const Rect& rect)
 
 void FormWidget::elementChanged(const Element& element, const Rect& rect)
 {
-    // Showing, hiding or moving an element with children changes what they show too.
-    if (element.hasChildren() || element.indexInForm() >= entries_.size())
-        entriesStale_ = true;
-    else if (!entriesStale_)
-        entries_[element.indexInForm()] = paintEntryOf(element);
+    entries_.elementChanged(element);
     invalidate(rect);
 }
 
 void FormWidget::formChanged()
 {
-    entriesStale_ = true;
+    entries_.forgetAll();
     syncing_ = true;
     setWindowTitle(QString::fromStdString(form_.caption()));
     Qt::WindowFlags flags = Qt::Window;
@@ -138,13 +134,10 @@ void FormWidget::paintEvent(QPaintEvent* event)
             }
         }
         // A repaint of the whole window (the first, or one after being covered) learns every element afresh.
-        if (entriesStale_ || entriesGeneration_ != form_.elementsGeneration() || QRegion(rect()).subtracted(region).isEmpty()) {
-            entries_ = paintEntriesOf(form_);
-            entriesGeneration_ = form_.elementsGeneration();
-            entriesStale_ = false;
-        }
+        if (QRegion(rect()).subtracted(region).isEmpty())
+            entries_.forgetAll();
         QPainter painter(this);
-        paintForm(painter, form_, entries_, places, cache_);
+        paintForm(painter, form_, entries_.of(form_), places, cache_);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;

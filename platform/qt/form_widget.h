@@ -34,12 +34,7 @@ protected:
 private:
     void reportClientArea();
 
-    // What painting knows of each element, kept up to date as elements change: a move comes after a second
-    // or more of rest, and walking hundreds of elements and their parents for every repaint costs more in
-    // cold memory than the painting itself.
-    std::vector<PaintEntry> entries_;
-    std::uint64_t entriesGeneration_ = 0;
-    bool entriesStale_ = true;
+    PaintEntries entries_;
     // The places changed since the last paint, already gathered, so that the region Qt repaints is made of
     // whole places.
     std::vector<Rect> changedPlaces_;

@@ -129,6 +129,24 @@ std::vector<PaintEntry> paintEntriesOf(const Form& form)
     return entries;
 }
 
+void PaintEntries::elementChanged(const Element& element)
+{
+    if (element.hasChildren() || element.indexInForm() >= entries_.size())
+        stale_ = true;
+    else if (!stale_)
+        entries_[element.indexInForm()] = paintEntryOf(element);
+}
+
+const std::vector<PaintEntry>& PaintEntries::of(const Form& form)
+{
+    if (stale_ || generation_ != form.elementsGeneration()) {
+        entries_ = paintEntriesOf(form);
+        generation_ = form.elementsGeneration();
+        stale_ = false;
+    }
+    return entries_;
+}
+
 void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,
                const std::vector<QRect>& places, PaintCache& cache)
 {

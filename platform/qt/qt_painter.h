@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QSize>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -60,6 +61,25 @@ struct PaintEntry {
 };
 PaintEntry paintEntryOf(const Element& element);
 std::vector<PaintEntry> paintEntriesOf(const Form& form);
+
+// What painting knows of each element of a shown form, kept up to date as elements change: a move comes
+// after a second or more of rest, and walking hundreds of elements and their parents for every repaint
+// costs more in cold memory than the painting itself.
+class PaintEntries {
+public:
+    // The element showed or hid, moved, resized or changed what it shows. One with children changes what
+    // they show too, so then every element is learnt afresh at the next paint.
+    void elementChanged(const Element& element);
+    // Everything is learnt afresh at the next paint: the form itself changed, or it is repainted whole.
+    void forgetAll() { stale_ = true; }
+    // The entries, one for each element of the form in its order.
+    const std::vector<PaintEntry>& of(const Form& form);
+
+private:
+    std::vector<PaintEntry> entries_;
+    std::uint64_t generation_ = 0;
+    bool stale_ = true;
+};
 
 // Paints what of the form lies in each place: its colour, then its shown elements bottom to top.
 void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,

@@ -1,0 +1,92 @@
+// What painting knows of each element, kept up to date change by change, against learning it all afresh.
+#include "core/application.h"
+#include "core/element.h"
+#include "core/form.h"
+#include "core/virtual_loop.h"
+#include "headless/headless_window_system.h"
+#include "headless/recording_audio.h"
+#include "qt/qt_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A view as the window is: it hears of every changed element and keeps the entries.
+struct EntriesView : platform::FormView {
+    void invalidate(const platform::Rect&) override {}
+    void elementChanged(const platform::Element& element, const platform::Rect&) override { entries.elementChanged(element); }
+    void formChanged() override { entries.forgetAll(); }
+    platform::PaintEntries entries;
+};
+
+// Painting sees the same: the same elements showing, each in the same place and as opaque. Where a
+// hidden element stands is nobody's concern until it shows.
+void expectSame(const std::vector<platform::PaintEntry>& kept, const std::vector<platform::PaintEntry>& fresh)
+{
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(fresh[i].element->name());
+        EXPECT_EQ(kept[i].element, fresh[i].element);
+        EXPECT_EQ(kept[i].showing, fresh[i].showing);
+        if (fresh[i].showing) {
+            EXPECT_EQ(kept[i].bounds, fresh[i].bounds);
+            EXPECT_EQ(kept[i].opaque, fresh[i].opaque);
+        }
+    }
+}
+
+} // namespace
+
+TEST(PaintEntries, KeptChangeByChangeTheyMatchTheFormLearntAfresh)
+{
+    platform::VirtualLoop loop;
+    platform::HeadlessWindowSystem windows;
+    platform::RecordingAudio audio;
+    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
+    platform::Form form{application, "form"};
+    platform::Image background{form, "background", {0, 0, 1024, 768}};
+    platform::Panel ticket{form, "ticket", {100, 300, 400, 200}, platform::colors::buttonFace};
+    platform::Label number{form, "number", {20, 30}, "0", {"Times New Roman", 24, true, platform::colors::black}, &ticket};
+    platform::Image chip{form, "chip", {60, 30, 40, 40}, &ticket};
+    platform::Label move{form, "move", {832, 544}, "Ход", {"Comic Sans MS", 15, true, platform::colors::lime}};
+    platform::Image barrel{form, "barrel", {451, 23, 17, 17}};
+
+    EntriesView view;
+    form.show();
+    form.attachView(&view);
+    background.setStretch(true);
+    background.setPicture({"fur", {1024, 768}});
+    view.entries.of(form); // the first paint learns everything
+
+    std::unique_ptr<platform::Label> late;
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"a caption grows its label", [&] { move.setCaption("Ход: 57"); }},
+        {"a picture sizes its element and covers it", [&] {
+             barrel.setAutoSize(true);
+             barrel.setPicture({"barrel_70x74", {70, 74}});
+         }},
+        {"an element hides", [&] { barrel.hide(); }},
+        {"the panel hides its children with it", [&] { ticket.hide(); }},
+        {"a child shows while its panel is hidden", [&] { chip.show(); number.setCaption("57"); }},
+        {"the panel shows again, children and all", [&] { ticket.show(); }},
+        {"the panel moves its children with it", [&] { ticket.setBounds({120, 320, 400, 200}); }},
+        {"a child changes inside the moved panel", [&] { number.setCaption("7"); }},
+        {"an element is added", [&] {
+             late = std::make_unique<platform::Label>(form, "late", platform::Point{5, 5}, "1", platform::Font{"Tahoma", 11, false, platform::colors::black});
+         }},
+        {"an element goes", [&] { late.reset(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        expectSame(view.entries.of(form), platform::paintEntriesOf(form));
+    }
+}
