@@ -19,24 +19,32 @@ std::int64_t area(const Rect& r)
 
 } // namespace
 
-std::vector<Rect> groupDamage(std::vector<Rect> rects)
+Rect addDamage(std::vector<Rect>& places, Rect rect)
 {
-    std::erase_if(rects, [](const Rect& r) { return r.empty(); });
+    if (rect.empty())
+        return rect;
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const Rect both = rects[i].united(rects[j]);
-                if (area(both) > area(rects[i]) + area(rects[j]) + kSpareArea)
-                    continue;
-                rects[i] = both;
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                merged = true;
-                break;
-            }
+        for (auto place = places.begin(); place != places.end(); ++place) {
+            const Rect both = place->united(rect);
+            if (area(both) > area(*place) + area(rect) + kSpareArea)
+                continue;
+            rect = both;
+            places.erase(place);
+            merged = true;
+            break;
         }
     }
-    return rects;
+    places.push_back(rect);
+    return rect;
+}
+
+std::vector<Rect> groupDamage(std::vector<Rect> rects)
+{
+    std::vector<Rect> places;
+    for (const Rect& rect : rects)
+        addDamage(places, rect);
+    return places;
 }
 
 } // namespace platform

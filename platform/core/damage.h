@@ -13,4 +13,8 @@ namespace platform {
 // of their outline. Empty rectangles are dropped.
 std::vector<Rect> groupDamage(std::vector<Rect> rects);
 
+// Adds one rectangle to places already gathered, merging as groupDamage does; returns the place that now
+// holds it. Each call looks at every place once more only when a merge made one larger.
+Rect addDamage(std::vector<Rect>& places, Rect rect);
+
 } // namespace platform

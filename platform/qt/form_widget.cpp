@@ -38,15 +38,10 @@ void FormWidget::invalidate(const Rect& rect)
     // blends row by row over the picture's whole height, handing large pictures to helper threads.
     if (!isVisible())
         return; // nothing to repaint; a hidden window is painted whole when it shows
-    changedPlaces_.push_back(rect);
-    changedPlaces_ = groupDamage(std::move(changedPlaces_));
-    // Places only grow: the one holding the new rectangle covers whatever was merged into it.
-    for (const Rect& place : changedPlaces_) {
-        if (place.united(rect) == place) {
-            update(QRect(place.left, place.top, place.width, place.height));
-            break;
-        }
-    }
+    // Places only grow: the one now holding the rectangle covers whatever was merged into it.
+    const Rect place = addDamage(changedPlaces_, rect);
+    if (!place.empty())
+        update(QRect(place.left, place.top, place.width, place.height));
 }
 
 void FormWidget::elementChanged(const Element& element, const Rect& rect)
