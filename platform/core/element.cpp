@@ -37,14 +37,9 @@ void Element::refitSize() const
     bounds_.height = size.height;
 }
 
-bool Element::placeIsPainted() const
-{
-    return form_.painted();
-}
-
 void Element::invalidatePlace() const
 {
-    if (placeIsPainted())
+    if (form_.painted())
         form_.invalidate(*this, formBounds());
 }
 
@@ -91,8 +86,9 @@ void Element::setVisible(bool visible)
 
 void Element::changed()
 {
-    if (placeIsPainted() && showing())
-        form_.invalidate(*this, formBounds());
+    // Whether it shows costs a walk up its parents, worth it only when somebody paints.
+    if (form_.painted() && showing())
+        invalidatePlace();
     if (changeListener_)
         changeListener_();
 }

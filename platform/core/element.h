@@ -93,7 +93,6 @@ private:
     friend class Form;
     void refitSize() const;
     // The place is painted over only while the form is on screen; elsewhere nothing needs to know it.
-    bool placeIsPainted() const;
     void invalidatePlace() const;
 
     Form& form_;

@@ -86,12 +86,6 @@ void Form::disown(Element& element)
     ++elementsGeneration_;
 }
 
-void Form::invalidate(const Rect& rect)
-{
-    if (view_ && shown_)
-        view_->invalidate(rect);
-}
-
 void Form::invalidate(const Element& element, const Rect& rect)
 {
     if (view_ && shown_)

@@ -87,7 +87,6 @@ public:
     FormView* view() const { return view_; }
     // Shown by a view that paints, so that changed places are worth reporting.
     bool painted() const { return shown_ && viewPaints_; }
-    void invalidate(const Rect& rect);
     void invalidate(const Element& element, const Rect& rect);
     // The window system reports the client area it actually gave the window.
     void clientAreaChanged(Rect rect);
