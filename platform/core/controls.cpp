@@ -65,8 +65,14 @@ Edit::Edit(Form& form, std::string name, Rect bounds, std::string text, Font fon
 {
 }
 
+std::string_view Edit::firstLine(std::string_view text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
 void Edit::setText(std::string text)
 {
+    text.resize(firstLine(text).size());
     if (text == text_)
         return;
     text_ = std::move(text);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -65,7 +66,12 @@ public:
 
     Edit(Form& form, std::string name, Rect bounds, std::string text, Font font, Element* parent = nullptr);
 
+    // What of a text fits on one line: everything before its first line break. A field's text goes into a
+    // file of lines, where a line break would move every line after it.
+    static std::string_view firstLine(std::string_view text);
+
     const std::string& text() const { return text_; }
+    // Keeps only the text's first line.
     void setText(std::string text);
     const Font& font() const { return font_; }
     bool flat() const { return flat_; }

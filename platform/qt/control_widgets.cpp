@@ -140,9 +140,12 @@ protected:
     }
 
 private:
+    // A one-line field takes what fits on one line, as a pasted text goes no further than its first break.
     void pasteFiltered(const QString& text)
     {
-        for (char32_t key : text.toUcs4()) {
+        const std::string bytes = text.toStdString();
+        const std::string_view line = Edit::firstLine(bytes);
+        for (char32_t key : QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toUcs4()) {
             char32_t passed = 0;
             loop_.deliver([&] { passed = edit_.filter(key); });
             if (passed != 0 && passed != Edit::backspace)

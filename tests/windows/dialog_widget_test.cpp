@@ -70,6 +70,20 @@ TEST_F(DialogWidgets, PastedTextGoesThroughTheSameFilter)
     EXPECT_EQ(form.Edit1.text(), "7,89");
 }
 
+TEST_F(DialogWidgets, APasteIntoAOneLineFieldStopsAtTheFirstLineBreak)
+{
+    QLineEdit* currency = widget->findChildren<QLineEdit*>().value(1);
+    ASSERT_NE(currency, nullptr);
+    for (const char* pasted : {"xyz\nabc", "xyz\r\nabc\r\n", "xyz\rabc"}) {
+        form.Edit2.setText("руб");
+        currency->end(false);
+        QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+        QTest::keySequence(currency, QKeySequence::Paste);
+        EXPECT_EQ(form.Edit2.text(), "рубxyz") << pasted;
+        EXPECT_EQ(currency->text(), "рубxyz") << pasted;
+    }
+}
+
 TEST_F(DialogWidgets, TheArrowKeysStepThePrice)
 {
     form.Edit1.setText("29999");

@@ -114,6 +114,31 @@ TEST(SettingsDialog, OkWritesTheSevenLinesFromTheControlsAndEnds)
     EXPECT_EQ(dialog.app.folders.readSettings(), "12\r\n300\r\n150\r\n500\r\n0\r\n\x88\r\n12,5\r\nseven\r\n\x98" "eight");
 }
 
+TEST(SettingsDialog, AFieldKeepsOneLineSoTheFileKeepsItsSevenLines)
+{
+    // A text with a line break reaches a field by a paste; it must not push the price to an eighth line.
+    const struct {
+        const char* currency;
+        const char* price;
+        const char* written;  // lines 5 and 6 of the file
+    } cases[] = {
+        {"руб\nxyz", "7\n8", "\xF0\xF3\xE1\r\n7\r\n"},
+        {"руб\r\nxyz\r\n", "7\r\n", "\xF0\xF3\xE1\r\n7\r\n"},
+        {"руб\rxyz", "\r8", "\xF0\xF3\xE1\r\n\r\n"},
+        {"\nxyz", "7", "\r\n7\r\n"},
+    };
+    for (const auto& c : cases) {
+        Dialog dialog(kFile);
+        dialog.use([&](TForm3& d) {
+            d.Edit2.setText(c.currency);
+            d.Edit1.setText(c.price);
+            d.Button1.click();
+        });
+        EXPECT_EQ(dialog.app.folders.readSettings(), std::string("12\r\n300\r\n150\r\n2500\r\n1\r\n") + c.written)
+            << c.currency;
+    }
+}
+
 TEST(SettingsDialog, OkWithNoPaceChosenKeepsTheStoredPace)
 {
     Dialog dialog("0\r\n0\r\n0\r\n1000\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
