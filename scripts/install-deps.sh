@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
-  # toolkit and the X11 calls for the cursor
-  qt6-base-dev libx11-dev
+  # toolkit, its own texts in Russian, and the X11 calls for the cursor
+  qt6-base-dev qt6-translations-l10n libx11-dev
   # a comma locale for the number tests, compiled into the build folder
   locales
   # tests

@@ -35,10 +35,14 @@ void Timer::setInterval(unsigned intervalMs)
 
 void Timer::update()
 {
-    if (enabled_ && interval_ > 0)
+    // Armed afresh, it is a new timer to the loop, even inside its own handler: a handler that enables its
+    // timer again and then waits in a nested loop (an error box) still gets its next event.
+    if (enabled_ && interval_ > 0) {
+        firing_ = false;
         loop_.armTimer(*this);
-    else
+    } else {
         loop_.disarmTimer(*this);
+    }
 }
 
 void Timer::fire()

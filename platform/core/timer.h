@@ -24,6 +24,7 @@ public:
 
     // Called by the loop when the period has elapsed.
     void fire();
+    // The handler of this arming is running (the loop fires no timer again from inside its own handler).
     bool firing() const { return firing_; }
 
 private:

@@ -18,9 +18,9 @@ class VirtualLoop::Nested : public NestedLoop {
 public:
     explicit Nested(VirtualLoop& loop) : loop_(loop) {}
 
+    // An exit that came before exec (the window closed while an error box stood in front of it) counts.
     void exec() override
     {
-        done_ = false;
         while (!done_ && !loop_.quitting()) {
             if (!loop_.processNext(kForever))
                 throw std::logic_error("virtual clock: a modal loop waits, but nothing will ever happen");
@@ -133,7 +133,8 @@ bool VirtualLoop::processNext(std::int64_t limit)
     now_ = std::max(now_, due);
     // The next period counts from this one's due moment, as a periodic system timer does.
     schedule(fired, due + fired.interval());
-    // Like Qt, a timer is not fired again from inside its own handler's nested loop.
+    // A timer is not fired again from inside its own handler's nested loop, unless the handler armed it afresh
+    // (as Qt, whose restarted timer is a new one).
     if (!fired.firing())
         fired.fire();
     return true;

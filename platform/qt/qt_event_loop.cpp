@@ -15,21 +15,22 @@ public:
     explicit QtNestedLoop(const QtEventLoop& owner) : owner_(owner) {}
     void exec() override
     {
-        if (!owner_.quitting())
+        if (!owner_.quitting() && !exited_)
             loop_.exec();
     }
-    void exit() override { loop_.exit(); }
+    // A window may be closed before its loop runs (its timer fired while an error box stood in front of it):
+    // the loop must then not start at all, or it would wait for an exit that has already come.
+    void exit() override
+    {
+        exited_ = true;
+        loop_.exit();
+    }
 
 private:
     const QtEventLoop& owner_;
     QEventLoop loop_;
+    bool exited_ = false;
 };
-
-// Short periods need the precise timer; long ones may be coalesced with other wake-ups to save power.
-Qt::TimerType timerTypeFor(unsigned intervalMs)
-{
-    return intervalMs < 50 ? Qt::PreciseTimer : Qt::CoarseTimer;
-}
 
 } // namespace
 
@@ -38,9 +39,11 @@ void QtEventLoop::armTimer(Timer& timer)
     auto& qtimer = timers_[&timer];
     if (!qtimer) {
         qtimer = std::make_unique<QTimer>();
+        // Every interval is a promise never to come early (the lockout of the mouse exit is 100 ms, not 95):
+        // Qt's coarse timers may fire up to 5 % early, its precise ones never do.
+        qtimer->setTimerType(Qt::PreciseTimer);
         QObject::connect(qtimer.get(), &QTimer::timeout, [&timer] { timer.fire(); });
     }
-    qtimer->setTimerType(timerTypeFor(timer.interval()));
     qtimer->start(static_cast<int>(std::min<unsigned>(timer.interval(), INT32_MAX)));
 }
 

@@ -4,6 +4,9 @@
 #include "qt/fonts.h"
 #include "qt/termination_signals.h"
 
+#include <QLibraryInfo>
+
+#include <algorithm>
 #include <filesystem>
 
 namespace platform {
@@ -18,12 +21,17 @@ QtRuntime::ToolkitDefaults::ToolkitDefaults()
 }
 
 QtRuntime::QtRuntime(int& argc, char** argv)
-    : qtApplication_(argc, argv), windows_(std::make_unique<QtWindowSystem>(loop_))
+    : arguments_(argv + std::min(argc, 1), argv + argc),
+      programName_(argc > 0 ? argv[0] : "varnika"),
+      toolkitArgv_{programName_.data(), nullptr},
+      qtApplication_(toolkitArgc_, toolkitArgv_),
+      windows_(std::make_unique<QtWindowSystem>(loop_))
 {
     // The last window closing is no reason to end: only the program's own handlers end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    for (int i = 1; i < argc; ++i)
-        arguments_.emplace_back(argv[i]);
+    if (toolkitTexts_.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts_);
 }
 
 QtRuntime::~QtRuntime() = default;

@@ -6,8 +6,11 @@
 #include "qt/qt_window_system.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,7 +26,7 @@ public:
     // The command line, the program's own file and the user's locale.
     Application::Environment environment() const;
 
-    // SIGTERM and SIGINT from now on ask the application to end.
+    // SIGTERM, SIGINT and SIGHUP from now on ask the application to end.
     void terminateOnSignals(Application& application);
 
 private:
@@ -32,12 +35,21 @@ private:
         ToolkitDefaults();
     };
 
+    // The command line is the program's own: the mode is chosen from the arguments exactly as given, so the
+    // toolkit sees only the program's name and takes none of them for its own options ("-reverse", "-style").
+    std::vector<std::string> arguments_;
+    std::string programName_;
+    int toolkitArgc_ = 1;
+    char* toolkitArgv_[2];
+
     ToolkitDefaults defaults_;
     QApplication qtApplication_;
+    // Everything the toolkit draws itself (the buttons of a message box, an edit field's menu) speaks the
+    // program's language.
+    QTranslator toolkitTexts_;
     QtEventLoop loop_;
     std::unique_ptr<QtWindowSystem> windows_;
     std::unique_ptr<TerminationSignals> signals_;
-    std::vector<std::string> arguments_;
 };
 
 } // namespace platform

@@ -207,3 +207,43 @@ TEST(VirtualLoop, PostedCallsRunAfterTheCurrentHandlerInOrder)
     loop.runFor(0);
     EXPECT_EQ(steps, (std::vector<std::string>{"first", "queued before second", "second"}));
 }
+
+TEST(VirtualLoop, AnExitBeforeTheNestedLoopRunsEndsItAtOnce)
+{
+    // A modal window closed by its own timer while an error box stood in front of it, before its loop ran.
+    VirtualLoop loop;
+    bool back = false;
+    loop.post([&] {
+        auto modal = loop.makeNestedLoop();
+        modal->exit();
+        modal->exec();
+        back = true;
+    });
+    loop.runFor(10);
+    EXPECT_TRUE(back);
+}
+
+TEST(Timer, AHandlerThatArmsItsTimerAfreshGetsEventsWhileItWaitsInANestedLoop)
+{
+    // An engine step enables its own timer for the next step, then an error box keeps it waiting: the steps go
+    // on behind the box. A timer left running is not fired again from inside its own handler here.
+    for (bool armAfresh : {true, false}) {
+        VirtualLoop loop;
+        int events = 0;
+        std::unique_ptr<platform::NestedLoop> box;
+        Timer timer(loop, 100, [&] {
+            if (++events > 1)
+                return;
+            if (armAfresh) {
+                timer.setEnabled(false);
+                timer.setEnabled(true);
+            }
+            box = loop.makeNestedLoop();
+            loop.at(loop.now() + 1000, [&] { box->exit(); });
+            box->exec();
+        });
+        timer.setEnabled(true);
+        loop.runFor(1050);
+        EXPECT_EQ(events, armAfresh ? 10 : 1) << (armAfresh ? "armed afresh" : "left running");
+    }
+}
