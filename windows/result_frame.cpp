@@ -24,6 +24,9 @@ ResultFrame::ResultFrame(platform::Application& application, std::string name, F
     Image1.setAutoSize(true);
     Image1.setPicture(pictures::logo);
     OnActivate = [this] { FormActivate(); };
+    // Only the timer closes the window: closed any other way, the reset would never run and the table would
+    // stand still on the finished game.
+    OnCloseQuery = [](bool& canClose) { canClose = false; };
 }
 
 void ResultFrame::Timer1Timer()

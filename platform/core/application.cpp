@@ -83,12 +83,34 @@ void Application::showException(std::exception_ptr error)
     } catch (...) {
         message = "Unknown error";
     }
-    windows_.errorBox(title_, errorBoxText(std::move(message)));
+    const std::string text = errorBoxText(std::move(message));
+    if (errorBoxOpen_) {
+        environment_.printError(title_ + ": " + text);
+        return;
+    }
+    errorBoxOpen_ = true;
+    struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{errorBoxOpen_};
+    windows_.errorBox(boxOwner(), title_, text);
 }
 
 MessageResult Application::messageBox(std::string_view text, std::string_view caption, MessageButtons buttons)
 {
-    return windows_.messageBox(caption, text, buttons);
+    return windows_.messageBox(boxOwner(), caption, text, buttons);
+}
+
+const Form* Application::boxOwner() const
+{
+    return modalForm() ? modalForm() : mainForm_;
+}
+
+void Application::writeLine(std::FILE* stream, std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
 
 } // namespace platform

@@ -10,11 +10,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,6 +36,10 @@ public:
         };
         // Where the settings and statistics file is read and replaced.
         std::shared_ptr<Files> files = std::make_shared<DiskFiles>();
+        // A line for whoever watches the run (standard output), and a line about a failure that has no box
+        // of its own (standard error).
+        std::function<void(std::string_view line)> printLine = [](std::string_view line) { writeLine(stdout, line); };
+        std::function<void(std::string_view line)> printError = [](std::string_view line) { writeLine(stderr, line); };
     };
 
     Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment);
@@ -78,9 +84,13 @@ public:
     const FormatSettings& format() const { return environment_.format; }
     std::int64_t secondsNow() const { return environment_.secondsNow(); }
 
-    // The error box: the message with a full stop added where it has none, a stop icon, OK, the title.
+    // The error box: the message with a full stop added where it has none, a stop icon, OK, the title. Only
+    // one stands at a time: an error that comes while it is open goes to standard error, so that a failure
+    // repeated at every game cannot pile up boxes that the keyboard has to answer one by one.
     void showException(std::exception_ptr error);
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageButtons buttons);
+    // Writes a line to standard output.
+    void printLine(std::string_view line) const { environment_.printLine(line); }
 
     // The modal window on top, if one is up: the other forms take no input meanwhile.
     Form* modalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
@@ -93,6 +103,10 @@ public:
     Files& files() const { return *environment_.files; }
 
 private:
+    // The window a box stands above: the modal window on top, else the main form.
+    const Form* boxOwner() const;
+    static void writeLine(std::FILE* stream, std::string_view line);
+
     struct OwnedBase {
         virtual ~OwnedBase() = default;
     };
@@ -112,6 +126,7 @@ private:
     Form* mainForm_ = nullptr;
     std::vector<Form*> modalForms_;
     bool terminated_ = false;
+    bool errorBoxOpen_ = false;
 };
 
 // The error box's text: a full stop is added to a message that does not end in one.

@@ -189,4 +189,13 @@ void Form::close()
         endModal_();
 }
 
+void Form::closeRequested()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    if (canClose)
+        close();
+}
+
 } // namespace platform

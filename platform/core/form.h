@@ -75,6 +75,9 @@ public:
     void showModal();
     // Closes the form: runs OnClose, hides it and ends its modal display.
     void close();
+    // The window system asks the form to close (its close box, the window manager's close command); the form
+    // closes unless OnCloseQuery says no.
+    void closeRequested();
     bool shown() const { return shown_; }
     bool modal() const { return modal_; }
 
@@ -106,6 +109,7 @@ public:
     // Event handlers, wired by the concrete form as its window would be.
     std::function<void()> OnActivate;
     std::function<void()> OnClose;
+    std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void(int key)> OnKeyDown;
     std::function<void(char32_t ch)> OnKeyPress;
     std::function<void(int key)> OnKeyUp;

@@ -37,9 +37,12 @@ public:
     // Starts the program file again as a process of its own, with no arguments.
     virtual void startProgram(const std::string& executable) = 0;
 
-    // The application's error box: stop icon, one OK button. Runs a nested loop until answered.
-    virtual void errorBox(std::string_view title, std::string_view text) = 0;
-    virtual MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) = 0;
+    // The application's error box: stop icon, one OK button. Runs a nested loop until answered. A box stands
+    // above its owner's window (when there is one) and gives the keyboard back to the program's windows as it
+    // closes.
+    virtual void errorBox(const Form* owner, std::string_view title, std::string_view text) = 0;
+    virtual MessageResult messageBox(const Form* owner, std::string_view title, std::string_view text,
+                                     MessageButtons buttons) = 0;
 };
 
 } // namespace platform

@@ -56,14 +56,17 @@ void HeadlessWindowSystem::releaseCursor()
     cursorHidden = false;
 }
 
-void HeadlessWindowSystem::errorBox(std::string_view title, std::string_view text)
+void HeadlessWindowSystem::errorBox(const Form* owner, std::string_view title, std::string_view text)
 {
-    errorBoxes.push_back({std::string(title), std::string(text)});
+    errorBoxes.push_back({std::string(title), std::string(text), owner});
+    if (whileErrorBox)
+        whileErrorBox(Box(errorBoxes.back()));
 }
 
-MessageResult HeadlessWindowSystem::messageBox(std::string_view title, std::string_view text, MessageButtons)
+MessageResult HeadlessWindowSystem::messageBox(const Form* owner, std::string_view title, std::string_view text,
+                                               MessageButtons)
 {
-    messageBoxes.push_back({std::string(title), std::string(text)});
+    messageBoxes.push_back({std::string(title), std::string(text), owner});
     if (messageAnswers.empty())
         return MessageResult::Ok;
     MessageResult answer = messageAnswers.front();

@@ -18,6 +18,7 @@ public:
     struct Box {
         std::string title;
         std::string text;
+        const Form* owner = nullptr;
     };
 
     // Texts are measured by the metrics given, or roughly (six tenths of the font size a character).
@@ -33,11 +34,14 @@ public:
     void releaseCursor() override;
     void openWithDesktop(std::string_view target) override { opened.emplace_back(target); }
     void startProgram(const std::string& executable) override { started.push_back(executable); }
-    void errorBox(std::string_view title, std::string_view text) override;
-    MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
+    void errorBox(const Form* owner, std::string_view title, std::string_view text) override;
+    MessageResult messageBox(const Form* owner, std::string_view title, std::string_view text,
+                             MessageButtons buttons) override;
 
     // Called as each form is shown, before a modal one takes over: tests look at the screen of the moment.
     std::function<void(Form&)> onShow;
+    // Called while an error box stands, before it is answered: a test may let time pass behind it.
+    std::function<void(const Box&)> whileErrorBox;
 
     // What the program did.
     std::vector<Form*> shownForms;          // every form shown, in order (a form shown twice is listed twice)

@@ -55,9 +55,9 @@ void DialogWidget::formChanged()
 
 void DialogWidget::closeEvent(QCloseEvent* event)
 {
-    // The form decides, through its own close(), as the close box asks it to.
+    // The form decides, through its own close(), whether the close box closes it.
     event->ignore();
-    loop_.deliver([this] { form_.close(); });
+    loop_.deliver([this] { form_.closeRequested(); });
 }
 
 } // namespace platform

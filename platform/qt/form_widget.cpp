@@ -146,7 +146,7 @@ void FormWidget::closeEvent(QCloseEvent* event)
 {
     // The window system never closes a form by itself: the form decides, through its own close().
     event->ignore();
-    loop_.deliver([this] { form_.close(); });
+    loop_.deliver([this] { form_.closeRequested(); });
 }
 
 namespace {
@@ -158,6 +158,7 @@ Point pointOf(const QMouseEvent* event)
 
 void FormWidget::keyPressEvent(QKeyEvent* event)
 {
+    keysDown_.insert(event->key());
     loop_.deliver([this, key = event->key(), text = event->text()] {
         form_.keyDown(key);
         if (!text.isEmpty())
@@ -167,7 +168,9 @@ void FormWidget::keyPressEvent(QKeyEvent* event)
 
 void FormWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat())
+    // A key pressed in another window (the Return that answered an error box) comes up here once the
+    // keyboard is back: it was that window's key, not ours.
+    if (event->isAutoRepeat() || !keysDown_.remove(event->key()))
         return;
     loop_.deliver([this, key = event->key()] { form_.keyUp(key); });
 }

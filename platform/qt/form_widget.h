@@ -4,6 +4,7 @@
 #include "core/form.h"
 #include "qt/qt_painter.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -42,6 +43,8 @@ private:
     Form& form_;
     EventLoop& loop_;
     PaintCache& cache_;
+    // Keys pressed while this window had the keyboard.
+    QSet<int> keysDown_;
     bool syncing_ = false;
     bool reportFirstFrame_ = false;
 };

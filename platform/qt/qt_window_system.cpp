@@ -2,6 +2,7 @@
 #include "qt/qt_window_system.h"
 
 #include "core/event_loop.h"
+#include "core/application.h"
 #include "core/element.h"
 #include "qt/control_widgets.h"
 #include "qt/dialog_widget.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 namespace platform {
 
@@ -51,6 +54,7 @@ void QtWindowSystem::showForm(Form& form)
     QWidget& widget = widgetFor(form);
     form.view()->formChanged();
     if (form.modal()) {
+        standAbove(widget, form.application().mainForm());
         widget.show();
         return;
     }
@@ -70,8 +74,44 @@ void QtWindowSystem::showForm(Form& form)
 
 void QtWindowSystem::hideForm(Form& form)
 {
-    if (auto it = widgets_.find(&form); it != widgets_.end())
-        it->second->hide();
+    auto it = widgets_.find(&form);
+    if (it == widgets_.end() || !it->second->isVisible())
+        return;
+    it->second->hide();
+    giveKeyboardBack(&form);
+}
+
+QWidget* QtWindowSystem::windowOnScreen(const Form* form) const
+{
+    if (!form)
+        return nullptr;
+    const auto it = widgets_.find(const_cast<Form*>(form));
+    if (it == widgets_.end() || !it->second->isVisible())
+        return nullptr;
+    // The main form of the settings mode stands out of sight; nothing is placed by it.
+    QWidget* window = it->second.get();
+    return QGuiApplication::primaryScreen()->geometry().intersects(window->geometry()) ? window : nullptr;
+}
+
+void QtWindowSystem::standAbove(QWidget& window, const Form* owner) const
+{
+    QWidget* ownerWindow = windowOnScreen(owner);
+    if (!ownerWindow || ownerWindow == &window)
+        return;
+    window.winId();
+    ownerWindow->winId();
+    window.windowHandle()->setTransientParent(ownerWindow->windowHandle());
+}
+
+void QtWindowSystem::giveKeyboardBack(const Form* anyForm) const
+{
+    if (!anyForm || loop_.quitting())
+        return;
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next)
+        next = windowOnScreen(anyForm->application().mainForm());
+    if (next && next->isVisible())
+        next->activateWindow();
 }
 
 void QtWindowSystem::releaseForm(Form& form)
@@ -125,19 +165,32 @@ void QtWindowSystem::startProgram(const std::string& executable)
     QProcess::startDetached(QString::fromStdString(executable), {});
 }
 
-void QtWindowSystem::errorBox(std::string_view title, std::string_view text)
+namespace {
+
+QString fromUtf8(std::string_view text)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok);
-    box.exec();
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-MessageResult QtWindowSystem::messageBox(std::string_view title, std::string_view text, MessageButtons buttons)
+} // namespace
+
+void QtWindowSystem::errorBox(const Form* owner, std::string_view title, std::string_view text)
+{
+    QMessageBox box(QMessageBox::Critical, fromUtf8(title), fromUtf8(text), QMessageBox::Ok);
+    standAbove(box, owner);
+    box.exec();
+    giveKeyboardBack(owner);
+}
+
+MessageResult QtWindowSystem::messageBox(const Form* owner, std::string_view title, std::string_view text,
+                                         MessageButtons buttons)
 {
     const auto qtButtons = buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), qtButtons);
-    return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    QMessageBox box(QMessageBox::NoIcon, fromUtf8(title), fromUtf8(text), qtButtons);
+    standAbove(box, owner);
+    const int answer = box.exec();
+    giveKeyboardBack(owner);
+    return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 
 } // namespace platform

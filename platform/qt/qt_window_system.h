@@ -31,11 +31,19 @@ public:
     void releaseCursor() override;
     void openWithDesktop(std::string_view target) override;
     void startProgram(const std::string& executable) override;
-    void errorBox(std::string_view title, std::string_view text) override;
-    MessageResult messageBox(std::string_view title, std::string_view text, MessageButtons buttons) override;
+    void errorBox(const Form* owner, std::string_view title, std::string_view text) override;
+    MessageResult messageBox(const Form* owner, std::string_view title, std::string_view text,
+                             MessageButtons buttons) override;
 
 private:
     QWidget& widgetFor(Form& form);
+    // The window of a form that has one on the screen, or nothing.
+    QWidget* windowOnScreen(const Form* form) const;
+    // Makes the window stand above the owner's: the window manager keeps it on top and with its owner.
+    void standAbove(QWidget& window, const Form* owner) const;
+    // After a box or a modal window of ours closes, the keyboard goes to the modal window still up, else to
+    // the main form: with no window manager nobody else would give it back, and keys would end nowhere.
+    void giveKeyboardBack(const Form* anyForm) const;
 
     EventLoop& loop_;
     PaintCache cache_;

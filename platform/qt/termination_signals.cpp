@@ -1,4 +1,5 @@
-// Turns SIGTERM and SIGINT into a termination request on the event loop, as session managers stop programs.
+// Turns SIGTERM, SIGINT and SIGHUP into a termination request on the event loop, as session managers stop
+// programs and as a login session's end hangs them up.
 #include "qt/termination_signals.h"
 
 #include <csignal>
@@ -9,6 +10,8 @@
 namespace platform {
 
 namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The handler may only write to a descriptor; the loop reads it and does the rest. One pair per process.
 int signalPipe[2] = {-1, -1};
@@ -36,14 +39,14 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (int signal : kSignals)
+        ::sigaction(signal, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (int signal : kSignals)
+        std::signal(signal, SIG_DFL);
     notifier_.reset();
     for (int& fd : signalPipe) {
         if (fd >= 0)

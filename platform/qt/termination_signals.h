@@ -1,4 +1,5 @@
-// Turns SIGTERM and SIGINT into a termination request on the event loop, as session managers stop programs.
+// Turns SIGTERM, SIGINT and SIGHUP into a termination request on the event loop, as session managers stop
+// programs and as a login session's end hangs them up.
 #pragma once
 
 #include <QSocketNotifier>

@@ -3,6 +3,7 @@
 # Usage: program_test.sh path/to/varnika (beside it the setting folder of the build)
 set -u
 built=$1
+close_request=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -109,6 +110,20 @@ sleep 0.1
 eval "$(xdotool getmouselocation --shell)"
 [ "$X,$Y" = "600,500" ] && pass "pointer free after the end" || fail "pointer still held at $X,$Y after the end"
 
+# SIGHUP, the end of a login session, ends it the same way.
+"$varnika" /s &
+saver=$!
+pids+=($saver)
+find_window $saver >/dev/null
+sleep 0.3
+kill -HUP $saver
+wait_exit $saver 5
+[ "$rc" = 0 ] && pass "/s: SIGHUP ends with exit code 0" || fail "/s: SIGHUP gave $rc"
+xdotool mousemove 600 500
+sleep 0.1
+eval "$(xdotool getmouselocation --shell)"
+[ "$X,$Y" = "600,500" ] && pass "pointer free after SIGHUP" || fail "pointer still held at $X,$Y after SIGHUP"
+
 # The sound library comes in with the first sound: with the sound off it is never loaded, with it on the
 # first moves bring it.
 cp "$work/program/setting/mfz.dat" "$work/mfz.dat.saved"
@@ -167,7 +182,8 @@ wait_exit $saver 5
 [ "$rc" = 0 ] && pass "bare /s: a double click ends it with exit code 0" || fail "bare /s: a double click gave $rc"
 
 # Settings mode: the dialog, and nothing else, is on screen; a new start is refused meanwhile.
-for args in "" "/c" "/c:1234" "-s"; do
+# "-reverse" is also an option of the toolkit's: the mode still sees "-reverse" first, not the "/p" after it.
+for args in "" "/c" "/c:1234" "-s" "-reverse /p"; do
   "$varnika" $args &
   dialog=$!
   pids+=($dialog)
@@ -216,6 +232,83 @@ else
 fi
 [ "$(od -An -c "$work/program/setting/mfz.dat" | tr -d ' \n')" = "5\r\n50\r\n60\r\n2500\r\n1\r\n360363341\r\n12\r\n" ] \
   && pass "Apply: the file holds the dialog's values" || fail "Apply: the file holds $(od -c "$work/program/setting/mfz.dat")"
+
+# Windows of process $1 that are viewable and narrower than the screen (result windows and boxes), with
+# their names: "id name" per line.
+small_windows() {
+  local v
+  for v in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && echo "$v $(xdotool getwindowname "$v")"
+  done
+}
+
+# A result window: with no window manager the keyboard comes back to the table after it, and a close request
+# (what a window manager sends on Alt+F4) does not close it before its time is up.
+printf '0\r\n0\r\n0\r\n50\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+"$varnika" /s &
+saver=$!
+pids+=($saver)
+find_window $saver >/dev/null
+result=""
+for ((i = 0; i < 300; i++)); do
+  result=$(small_windows $saver | awk 'NR == 1 {print $1}')
+  [ -n "$result" ] && break
+  sleep 0.05
+done
+if [ -z "$result" ]; then
+  fail "pace 50: no result window within 15 s"
+else
+  opened=${EPOCHREALTIME/./}
+  "$close_request" "$result"
+  sleep 1
+  small_windows $saver | grep -q "^$result " && pass "a close request leaves the result window up" \
+    || fail "a close request closed the result window"
+  while small_windows $saver | grep -q "^$result "; do sleep 0.05; done
+  closed=$(( (${EPOCHREALTIME/./} - opened) / 1000 ))
+  [ "$closed" -ge 1500 ] && pass "the result window closed by its timer, after $closed ms" \
+    || fail "the result window closed after $closed ms"
+  sleep 1
+  xdotool key space
+  wait_exit $saver 5
+  [ "$rc" = 0 ] && pass "a key after a result window ends the screensaver" || fail "a key after a result window: $rc"
+fi
+
+# A save that fails at every game: one error box at a time, above the table, the later failures on standard
+# error while the games go on; Return answers the box, and then a key ends the screensaver.
+"$varnika" /s 2>"$work/stderr.log" &
+saver=$!
+pids+=($saver)
+main=$(find_window $saver)
+sleep 1
+mv "$work/program/setting/mfz.dat" "$work/mfz.dat.kept"
+mkdir "$work/program/setting/mfz.dat"
+for ((i = 0; i < 600; i++)); do
+  [ "$(grep -c 'Cannot create file' "$work/stderr.log")" -ge 2 ] && break
+  sleep 0.05
+done
+boxes=$(small_windows $saver | awk '$2 == "Varnika" {print $1}')
+later=$(grep -c '^Varnika: Cannot create file .*mfz.dat\.$' "$work/stderr.log")
+[ "$(echo "$boxes" | grep -c .)" = 1 ] && [ "$later" -ge 2 ] \
+  && pass "one error box while $later more failed saves went to standard error" \
+  || fail "error boxes: $(echo $boxes), lines on standard error: $later"
+box=$(echo "$boxes" | head -1)
+if [ -n "$box" ]; then
+  owner=$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{print $NF}')
+  [ -n "$owner" ] && [ "$((owner))" = "$main" ] && pass "the error box stands above the table" \
+    || fail "the error box is transient for '$owner', not the table $main"
+  # Return goes to the box when no result window stands over it.
+  while small_windows $saver | grep -qv ' Varnika$'; do sleep 0.05; done
+  xdotool key Return
+  for ((i = 0; i < 40; i++)); do small_windows $saver | grep -q "^$box " || break; sleep 0.05; done
+  small_windows $saver | grep -q "^$box " && fail "Return did not answer the error box" || pass "Return answers the error box"
+fi
+kill -0 $saver 2>/dev/null && pass "answering the box does not end the screensaver" || fail "answering the box ended it"
+sleep 0.5
+xdotool key space
+wait_exit $saver 5
+[ "$rc" = 0 ] && pass "after the box a key ends the screensaver" || fail "after the box a key gave $rc"
+rmdir "$work/program/setting/mfz.dat"
+mv "$work/mfz.dat.kept" "$work/program/setting/mfz.dat"
 
 # The lock goes with the process: after a kill, the next start runs.
 "$varnika" /s &

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <numeric>
@@ -80,13 +81,18 @@ struct ResultSeen {
 class FixedGame {
 public:
     // full: the move at which the last ticket number is drawn; 0 for a game lost with three numbers undrawn.
-    explicit FixedGame(int full, HeadlessOptions options = {}) : f(std::move(options))
+    // whileShown: run as the result window opens, to act on it while it is up.
+    explicit FixedGame(int full, HeadlessOptions options = {},
+                       std::function<void(platform::Form&, EngineFixture&)> whileShown = {})
+        : f(std::move(options))
     {
         // One second after a result window opened, what it shows is noted down.
-        f.app.windows.onShow = [this](platform::Form& form) {
+        f.app.windows.onShow = [this, whileShown](platform::Form& form) {
             if (!dynamic_cast<ResultFrame*>(&form))
                 return;
             f.app.loop.at(f.app.loop.now() + 1000, [this, &form] { seen = look(form); });
+            if (whileShown)
+                whileShown(form, f);
         };
         f.app.application.start();
         f.app.loop.runFor(0);
@@ -198,6 +204,57 @@ TEST(Game, AStatisticsFileThatCannotBeWrittenIsReportedAndTheGamesGoOn)
     f.app.loop.runUntil([&] { return f.engine.E1 == "3"; }, 400'000);
     EXPECT_EQ(f.app.folders.readSettings().substr(0, 3), "3\r\n");
     EXPECT_EQ(f.app.windows.errorBoxes.size(), 1u);
+}
+
+TEST(Game, AResultWindowClosesOnlyByItsTimer)
+{
+    // One second after it opened, the window manager asks the window to close (Alt+F4): it stays, and the
+    // reset still runs when its time is up.
+    std::vector<std::string> seen;
+    FixedGame game(0, HeadlessOptions{}, [&](platform::Form& window, EngineFixture& f) {
+        const std::int64_t opened = f.app.loop.now();
+        f.app.loop.at(opened + 1000, [shown = &window] { shown->closeRequested(); });
+        f.app.loop.at(opened + 2400, [&seen, shown = &window, screen = &f.screen] {
+            seen.push_back(shown->shown() ? "shown at 2400" : "closed at 2400");
+            seen.push_back(screen->Panel2.visible() ? "reset" : "no reset");
+        });
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown at 2400", "no reset"}));
+    EngineFixture& f = game.f;
+    EXPECT_EQ(f.app.application.modalForm(), nullptr);
+    EXPECT_TRUE(f.screen.Panel2.visible()) << "the reset ran when the window's time was up";
+    EXPECT_EQ(f.engine.E1, "1");
+}
+
+TEST(Game, OneErrorBoxAtATimeWhileTheSameFailureComesBackAtEveryGame)
+{
+    HeadlessOptions options;
+    FixedGame game(0, options);
+    EngineFixture& f = game.f;
+    const std::string box = "Cannot create file " + f.app.folders.settingsFile().string() + ".";
+
+    // Every save fails from the second game on, while nobody answers the box for ten minutes.
+    std::filesystem::rename(f.app.folders.program() / "setting", f.app.folders.program() / "moved");
+    f.app.windows.whileErrorBox = [&](const platform::HeadlessWindowSystem::Box& shown) {
+        EXPECT_EQ(shown.owner, &f.screen) << "the box stands above the main screen";
+        if (f.app.windows.errorBoxes.size() == 1)
+            f.app.loop.runFor(600'000);
+    };
+    f.app.loop.runUntil([&] { return !f.app.windows.errorBoxes.empty(); }, 400'000);
+
+    ASSERT_EQ(f.app.windows.errorBoxes.size(), 1u);
+    EXPECT_EQ(f.app.windows.errorBoxes[0].text, box);
+    const int games = std::stoi(f.engine.E1);
+    EXPECT_GE(games, 4) << "the games went on behind the box";
+    // Each later failure went to standard error, one line each.
+    EXPECT_EQ(f.app.complaints.size(), static_cast<std::size_t>(games - 2));
+    for (const std::string& line : f.app.complaints)
+        EXPECT_EQ(line, "Varnika: " + box);
+
+    // Once the box is answered, the next failure has a box again.
+    f.app.windows.whileErrorBox = nullptr;
+    f.app.loop.runUntil([&] { return f.app.windows.errorBoxes.size() == 2; }, 400'000);
+    EXPECT_EQ(f.app.windows.errorBoxes[1].text, box);
 }
 
 TEST(Game, APrizeThatCannotBeCreditedIsReportedAndTheWindowStillCloses)

@@ -76,10 +76,15 @@ struct HeadlessApplication {
           application(loop, windows, audio,
                       {std::move(arguments), folders.program() / "varnika", std::move(options.format),
                        [seed = options.seed] { return seed; },
-                       options.files ? options.files : std::make_shared<platform::DiskFiles>()})
+                       options.files ? options.files : std::make_shared<platform::DiskFiles>(),
+                       [this](std::string_view line) { printed.emplace_back(line); },
+                       [this](std::string_view line) { complaints.emplace_back(line); }})
     {
     }
 
+    // What the program wrote to standard output and standard error, line by line.
+    std::vector<std::string> printed;
+    std::vector<std::string> complaints;
     TestFolders folders;
     platform::VirtualLoop loop;
     platform::HeadlessWindowSystem windows;
