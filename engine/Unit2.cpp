@@ -225,12 +225,13 @@ void TForm2::Timer3Timer()
         return;
     }
     Timer3.setEnabled(false);
-    showResult();
+    const std::string outcome = showResult();
 
     TForm1& screen = *forms_.Form1;
     E1 = numbers_.plus(E1, 1);
     screen.Label3.setCaption("Сыгранно игр: " + E1);
     screen.Label2.setCaption("Заработанно денег: " + currency(E2));
+    reportGame(outcome);
     store::replaceLine(Memo4, 0, E1);
     store::replaceLine(Memo4, 1, E2);
     store::replaceLine(Memo4, 2, E3);
@@ -238,15 +239,23 @@ void TForm2::Timer3Timer()
 }
 
 // The window of the game's end, shown modally; 2500 ms later it runs the reset and closes itself.
-void TForm2::showResult()
+std::string TForm2::showResult()
 {
     if (Edit9 == "30") {
+        const std::string move = Edit6;
         auto window = std::make_unique<TForm4>(application_, forms_);
         window->showModal();
-    } else {
-        auto window = std::make_unique<TForm5>(application_, forms_);
-        window->showModal();
+        return "выигрыш на " + move + " ходу, " + currency(window->Edit1);
     }
+    auto window = std::make_unique<TForm5>(application_, forms_);
+    window->showModal();
+    return "проигрыш";
+}
+
+void TForm2::reportGame(const std::string& outcome) const
+{
+    application_.printLine("Тираж " + E1 + ": " + outcome + ". Сыгранно игр: " + E1 + ", заработанно денег: "
+                           + currency(E2) + ", потраченно денег: " + currency(E3));
 }
 
 void TForm2::Button6Click()

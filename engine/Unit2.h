@@ -85,7 +85,10 @@ public:
 
 private:
     void playSound(platform::MediaPlayer& player);
-    void showResult();
+    // Shows the window of the game's end; tells how the game ended, for the run's report.
+    std::string showResult();
+    // One line on standard output for each finished game: how it ended and the totals.
+    void reportGame(const std::string& outcome) const;
     // All ninety barrels back in the pool, an empty order list and the countdown at its start.
     void preparePool();
     // Moves one random barrel from the pool to the order list; tells whether the order is complete.

@@ -140,6 +140,8 @@ TEST(Game, ALossShowsTheThreeBarrelsNeverDrawnAndCountsTheGame)
     EXPECT_EQ(f.screen.Label3.caption(), "Сыгранно игр: 1");
     EXPECT_EQ(f.screen.Label2.caption(), "Заработанно денег: 0 руб");
     EXPECT_EQ(f.screen.Label5.caption(), "Ход: 87");
+    EXPECT_EQ(f.app.printed, (std::vector<std::string>{
+                                 "Тираж 1: проигрыш. Сыгранно игр: 1, заработанно денег: 0 руб, потраченно денег: 10 руб"}));
 }
 
 TEST(Game, AWinPaysEightyEightMinusTheMoveTimesThePrice)
@@ -168,6 +170,11 @@ TEST(Game, AWinPaysEightyEightMinusTheMoveTimesThePrice)
         EXPECT_EQ(game.f.screen.Label2.caption(), std::string("Заработанно денег: ") + c.earned + " руб");
         EXPECT_EQ(game.f.app.folders.readSettings(),
                   std::string("1\r\n") + c.earned + "\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
+        // The run's report says the same in one line.
+        EXPECT_EQ(game.f.app.printed, (std::vector<std::string>{
+                                          "Тираж 1: выигрыш на " + std::to_string(c.move) + " ходу, " + c.earned
+                                          + " руб. Сыгранно игр: 1, заработанно денег: " + c.earned
+                                          + " руб, потраченно денег: 10 руб"}));
     }
 }
 
