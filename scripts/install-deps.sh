@@ -11,8 +11,9 @@ packages=(
   locales
   # tests
   libgtest-dev xvfb xdotool x11-utils
-  # fonts close to the program's own faces, Cyrillic included
-  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue fonts-fantasque-sans
+  # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
+  # draws the barrels' digits in
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue
   # sound
   libsdl2-dev
 )

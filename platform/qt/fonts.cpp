@@ -10,15 +10,17 @@ namespace platform {
 
 namespace {
 
-// Tahoma is narrow: DejaVu's condensed face keeps the captions within the places laid out for them.
-// Comic Neue has the Latin letters and the digits of the board but no Cyrillic; Fantasque Sans, a face
-// drawn after the same comic hand, fills in the Cyrillic letters.
+// Each face the forms name stands in for one face of this desktop that has the Latin letters, the digits and
+// the Cyrillic letters alike, so that no caption is drawn in two faces, and whose widths keep every caption in
+// the place laid out for it. Tahoma: PT Sans, drawn for Russian, as narrow as Tahoma ("продолжительность"
+// fits the 100 pixels of its wrapped label). Comic Sans MS: Andika Compact, a friendly schoolbook hand that
+// keeps the longest flat button's caption within its 209 pixels. DejaVu is there when nothing else is.
 const std::map<std::string, QStringList>& equivalents()
 {
     static const std::map<std::string, QStringList> table{
-        {"Comic Sans MS", {"Comic Neue", "Fantasque Sans Mono", "DejaVu Sans"}},
+        {"Comic Sans MS", {"Andika Compact", "Andika", "DejaVu Sans"}},
         {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
-        {"Tahoma", {"DejaVu Sans Condensed", "DejaVu Sans"}},
+        {"Tahoma", {"PT Sans", "DejaVu Sans Condensed", "DejaVu Sans"}},
         {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
     };
     return table;
