@@ -2,6 +2,7 @@
 // mixed buffer by buffer as the device mixes them: every start found at its move, and what is wrong named.
 #include "listening.h"
 #include "sdl/mixer.h"
+#include "sound_samples.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,23 +19,6 @@ using platform::Voice;
 
 namespace {
 
-std::vector<float> loadSound(const std::string& name)
-{
-    const std::string path = VARNIKA_MODELS "/" + name;
-    SDL_AudioSpec audioFormat;
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length)) {
-        ADD_FAILURE() << path << ": " << SDL_GetError();
-        return {};
-    }
-    std::vector<float> samples;
-    for (Uint32 i = 0; i + 1 < length; i += 2)
-        samples.push_back(static_cast<float>(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8)) / 32768.0f);
-    SDL_FreeWAV(bytes);
-    return samples;
-}
-
 struct Move {
     double at; // seconds
     bool hit;
@@ -44,8 +28,8 @@ struct Move {
 // and started at the next buffer the device asks for, mixed and rounded to 16 bits.
 std::vector<float> record(const std::vector<Move>& moves, double seconds)
 {
-    Voice hit{loadSound("02.wav"), 0};
-    Voice miss{loadSound("01.wav"), 0};
+    Voice hit{soundSamples(VARNIKA_MODELS "/02.wav"), 0};
+    Voice miss{soundSamples(VARNIKA_MODELS "/01.wav"), 0};
     hit.silence();
     miss.silence();
     const std::vector<Voice*> voices{&hit, &miss};

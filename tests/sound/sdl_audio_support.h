@@ -4,6 +4,7 @@
 
 #include "core/virtual_loop.h"
 #include "sdl/sdl_audio.h"
+#include "sound_samples.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -73,26 +74,6 @@ inline std::vector<SDL_AudioDeviceID> playingDevices()
 inline bool oneDevicePlays()
 {
     return playingDevices().size() == 1;
-}
-
-// A committed sound as full-scale floats, read with SDL directly rather than through the code under test.
-inline std::vector<float> soundSamples(const std::string& path)
-{
-    SDL_AudioSpec audioFormat;
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length)) {
-        ADD_FAILURE() << path << ": " << SDL_GetError();
-        return {};
-    }
-    EXPECT_EQ(audioFormat.format, AUDIO_S16LSB);
-    EXPECT_EQ(audioFormat.channels, 1);
-    EXPECT_EQ(audioFormat.freq, 44100);
-    std::vector<float> samples;
-    for (Uint32 i = 0; i + 1 < length; i += 2)
-        samples.push_back(static_cast<float>(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8)) / 32768.0f);
-    SDL_FreeWAV(bytes);
-    return samples;
 }
 
 inline std::int64_t durationMs(const std::string& path)

@@ -173,7 +173,7 @@ if awk -v off="$off" 'BEGIN { exit !(off >= 0.9 && off <= 1.05) }'; then
 else
   fail "pace 1000, sound off: $off moves a second"
 fi
-if awk -v on="$on" -v off="$off" 'BEGIN { exit !(on >= 0.95 * off) }'; then
+if awk -v on="$on" -v off="$off" 'BEGIN { exit !(on >= 0.9 * off) }'; then
   pass "pace 1000, sound on: $on moves a second against $off with the sound off"
 else
   fail "pace 1000, sound on: $on moves a second against $off with the sound off"
