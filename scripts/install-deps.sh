@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev qt6-translations-l10n libx11-dev
   # a comma locale for the number tests, compiled into the build folder
   locales
-  # tests
-  libgtest-dev xvfb xdotool x11-utils
+  # tests, and a sound server of their own to hear the program through
+  libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
   # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
   # draws the barrels' digits in
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue

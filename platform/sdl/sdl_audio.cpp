@@ -1,17 +1,19 @@
-// Sound players on SDL that keep an audio device, and SDL's audio threads, only while a sound plays.
+// Sound players on SDL that keep an audio device, and the threads that go with it, only while sounds keep coming.
 #include "sdl/sdl_audio.h"
 
 #include "core/errors.h"
 #include "core/timer.h"
+#include "sdl/audio_device.h"
 #include "sdl/mixer.h"
 #include "sdl/sdl_library.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,18 +22,15 @@ namespace platform {
 
 namespace {
 
-// The device's format: every sound is converted to it at open, so the callback only adds floats.
-constexpr int kRate = 44100;
-// Samples per device buffer: about 23 ms, short enough to keep a sound in step with the picture.
-constexpr Uint16 kBufferSamples = 1024;
+// How long the device stays open after the last sound was asked for: longer than the slowest pace (3.5 s)
+// plus the longest sound (0.8 s), and than the pause between two games at that pace (the result window's
+// 2.5 s, the shuffles, then one pace), so that a playing screensaver never closes and reopens its device.
+constexpr unsigned kKeepOpenMs = 10'000;
 
-// Time given to a sound beyond its own length before the device may close: the device's buffer and the sound
-// server's latency still hold the last few tens of milliseconds when the sound has left our hands.
-constexpr unsigned kCloseMarginMs = 150;
-
-// After a device failed to open, none is tried for this long. Each attempt on a machine without sound costs
-// over ten milliseconds and a page of ALSA complaints on stderr; at the fastest pace that would be every move.
-constexpr unsigned kRetryAfterMs = 30'000;
+// After a device failed to open, none is asked for during this long, doubled with each failure in a row up
+// to the longest rest. A failed open costs over ten milliseconds of the keeper's thread.
+constexpr unsigned kFirstRestMs = 1'000;
+constexpr unsigned kLongestRestMs = 32'000;
 
 [[noreturn]] void throwSdlError(const SdlLibrary& sdl, const std::string& path)
 {
@@ -53,7 +52,8 @@ std::vector<float> loadSound(const SdlLibrary& sdl, const std::string& path)
 
     const auto freeStream = [&sdl](SDL_AudioStream* stream) { sdl.FreeAudioStream(stream); };
     const std::unique_ptr<SDL_AudioStream, decltype(freeStream)> stream(
-        sdl.NewAudioStream(audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_F32SYS, 1, kRate), freeStream);
+        sdl.NewAudioStream(audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_F32SYS, 1, AudioDevice::kRate),
+        freeStream);
     if (!stream || sdl.AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0
         || sdl.AudioStreamFlush(stream.get()) != 0)
         throwSdlError(sdl, path);
@@ -79,10 +79,10 @@ void checkReadable(const std::string& path)
 // that offer a single device, and a sound server sees one client rather than one per player.
 struct SdlAudio::Shared {
     explicit Shared(EventLoop& eventLoop)
-        : loop(eventLoop), rest(eventLoop, kRetryAfterMs, [this] { rest.setEnabled(false); })
+        : loop(eventLoop), idle(eventLoop, kKeepOpenMs, [this] { idleOver(); }),
+          rest(eventLoop, kFirstRestMs, [this] { rest.setEnabled(false); })
     {
     }
-    ~Shared() { closeDevice(); }
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
@@ -92,177 +92,82 @@ struct SdlAudio::Shared {
         if (!sdlLooked) {
             sdlLooked = true;
             sdl = SdlLibrary::load();
+            if (!sdl) {
+                std::fputs("Varnika: no SDL2 library; playing silently\n", stderr);
+                return nullptr;
+            }
+            // Initialising audio brings up SDL's event subsystem too, which would take SIGTERM and SIGINT
+            // from the program's own handling; the override wins over an SDL_NO_SIGNAL_HANDLERS in the
+            // environment. Set here, before any thread of ours reaches SDL.
+            sdl->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
         }
         return sdl ? &*sdl : nullptr;
     }
 
-    // Holds the device's lock while the loop's thread changes what the device's thread reads; with no
-    // device open there is no other thread and nothing to lock.
-    class DeviceLock {
-    public:
-        explicit DeviceLock(const Shared& shared) : shared_(shared), device_(shared.device)
-        {
-            if (device_ != 0)
-                shared_.sdl->LockAudioDevice(device_);
-        }
-        ~DeviceLock()
-        {
-            if (device_ != 0)
-                shared_.sdl->UnlockAudioDevice(device_);
-        }
-        DeviceLock(const DeviceLock&) = delete;
-        DeviceLock& operator=(const DeviceLock&) = delete;
-
-    private:
-        const Shared& shared_;
-        SDL_AudioDeviceID device_;
-    };
-
-    bool openDevice()
+    void play(Voice& voice)
     {
-        if (device != 0)
-            return true;
-        if (rest.enabled() || !library())
-            return false;
-        // Initialising audio brings up SDL's event subsystem too, which would take SIGTERM and SIGINT from
-        // the program's own handling; the override wins over an SDL_NO_SIGNAL_HANDLERS in the environment.
-        sdl->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            rest.setEnabled(true);
-            return false;
-        }
-        // No changes allowed: SDL converts from our format to whatever the hardware takes.
-        SDL_AudioSpec wanted{};
-        wanted.freq = kRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = kBufferSamples;
-        wanted.callback = &Shared::fill;
-        wanted.userdata = this;
-        device = sdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (device == 0) {
-            // SDL counts initialisations, so this undoes only ours.
-            sdl->QuitSubSystem(SDL_INIT_AUDIO);
-            rest.setEnabled(true);
-            return false;
-        }
-        sdl->PauseAudioDevice(device, 0);
-        return true;
-    }
-
-    // A player's sound is over; with the last of them the device closes, and SDL's audio threads end.
-    void release()
-    {
-        if (--sounding == 0)
-            closeDevice();
-    }
-
-    void closeDevice()
-    {
-        if (device == 0)
+        if (voice.samples.empty() || rest.enabled() || !library())
             return;
-        sdl->CloseAudioDevice(device);
-        device = 0;
-        sdl->QuitSubSystem(SDL_INIT_AUDIO);
+        if (!device.play(voice, *sdl)) {
+            const int failures = std::clamp(device.failuresInRow(), 1, 16);
+            rest.setInterval(std::min(kLongestRestMs, kFirstRestMs << (failures - 1)));
+            rest.setEnabled(true);
+            return;
+        }
+        // Disabling first makes the period start afresh.
+        idle.setEnabled(false);
+        idle.setEnabled(true);
     }
 
-    // Runs on the device's thread, with the device locked.
-    static void SDLCALL fill(void* userdata, Uint8* stream, int length)
+    // No sound was asked for during the whole period; one longer than that may still be playing.
+    void idleOver()
     {
-        auto& self = *static_cast<Shared*>(userdata);
-        mixVoices(self.voices, reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
+        if (!device.sounding()) {
+            idle.setEnabled(false);
+            device.release();
+        }
     }
 
     EventLoop& loop;
     std::optional<SdlLibrary> sdl;
     bool sdlLooked = false;
-    Timer rest; // enabled while no device is to be tried
-    SDL_AudioDeviceID device = 0;
-    std::vector<Voice*> voices; // every player's, whether sounding or not
-    int sounding = 0;           // players whose sound has not had its time yet
+    // Declared after the library, so that the device has closed before SDL's functions go.
+    AudioDevice device;
+    Timer idle; // runs while the device is wanted
+    Timer rest; // enabled while no device is to be asked for
 };
 
 namespace {
 
 class SdlPlayer final : public MediaPlayer {
 public:
-    explicit SdlPlayer(std::shared_ptr<SdlAudio::Shared> shared)
-        : shared_(std::move(shared)), closeTimer_(shared_->loop, 0, [this] { finish(); })
+    explicit SdlPlayer(std::shared_ptr<SdlAudio::Shared> shared) : shared_(std::move(shared))
     {
-        const SdlAudio::Shared::DeviceLock lock(*shared_);
-        shared_->voices.push_back(&voice_);
+        shared_->device.addVoice(voice_);
     }
 
-    ~SdlPlayer() override
-    {
-        finish();
-        const SdlAudio::Shared::DeviceLock lock(*shared_);
-        std::erase(shared_->voices, &voice_);
-    }
+    ~SdlPlayer() override { shared_->device.removeVoice(voice_); }
 
     SdlPlayer(const SdlPlayer&) = delete;
     SdlPlayer& operator=(const SdlPlayer&) = delete;
 
     void open(const std::string& path) override
     {
-        // The old sound is cut off at once, but the device is left to the close timer: the program opens its
-        // sound again before every play, and closing here would reopen the device at every move.
-        {
-            const SdlAudio::Shared::DeviceLock lock(*shared_);
-            voice_.samples.clear();
-            voice_.silence();
-        }
+        // The old sound is cut off at once, whether the new one loads or not.
+        shared_->device.setSound(voice_, {});
         const SdlLibrary* sdl = shared_->library();
         if (!sdl) {
             checkReadable(path);
             return;
         }
-        std::vector<float> samples = loadSound(*sdl, path);
-        const SdlAudio::Shared::DeviceLock lock(*shared_);
-        voice_.samples = std::move(samples);
-        voice_.silence();
+        shared_->device.setSound(voice_, loadSound(*sdl, path));
     }
 
-    void play() override
-    {
-        if (voice_.samples.empty() || !shared_->openDevice())
-            return;
-        {
-            // Only the position goes back: replaying at the fastest pace cuts the sound off and starts it
-            // again, and nothing piles up behind it.
-            const SdlAudio::Shared::DeviceLock lock(*shared_);
-            voice_.restart();
-        }
-        // Disabling first makes the period start afresh even when the interval is unchanged.
-        closeTimer_.setEnabled(false);
-        closeTimer_.setInterval(durationMs() + kCloseMarginMs);
-        closeTimer_.setEnabled(true);
-        if (!sounding_) {
-            sounding_ = true;
-            ++shared_->sounding;
-        }
-    }
+    void play() override { shared_->play(voice_); }
 
 private:
-    unsigned durationMs() const
-    {
-        return static_cast<unsigned>((voice_.samples.size() * 1000 + kRate - 1) / kRate);
-    }
-
-    // The sound has had its time.
-    void finish()
-    {
-        closeTimer_.setEnabled(false);
-        if (!sounding_)
-            return;
-        sounding_ = false;
-        shared_->release();
-    }
-
     std::shared_ptr<SdlAudio::Shared> shared_;
     Voice voice_;
-    bool sounding_ = false;
-    Timer closeTimer_;
 };
 
 } // namespace

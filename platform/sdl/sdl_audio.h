@@ -1,4 +1,4 @@
-// Sound players on SDL that keep an audio device, and SDL's audio threads, only while a sound plays.
+// Sound players on SDL that keep an audio device, and the threads that go with it, only while sounds keep coming.
 #pragma once
 
 #include "core/audio.h"
@@ -9,10 +9,13 @@ namespace platform {
 
 class EventLoop;
 
-// Players load and check their wave at open(). The first play() brings up SDL's audio and opens one device,
-// on which the players' sounds are mixed; once every sound has had its time, a timer on the event loop closes
-// the device and shuts SDL's audio down again, so a silent program has no audio thread waking up. When no
-// device opens (a machine without sound), play() is silent and the next attempt waits half a minute.
+// Players load and check their wave at open(). play() returns at once: the first sound brings up SDL's audio
+// and opens one device on a thread of its own, and the sound starts as soon as the device is ready; the
+// players' sounds are mixed on that device. The device stays open while sounds keep coming, and closes after
+// ten seconds without one, longer than the slowest pace plus the longest sound and the pause between games,
+// so a program that has stopped sounding has no audio thread waking up. When no device opens (a machine
+// without sound), that is said once on standard error, the sounds are silent, and the device is asked for
+// again a second later, then at longer and longer intervals.
 //
 // Lifetimes: players may outlive the SdlAudio that made them (they share its state); the event loop must
 // outlive the SdlAudio and every player, since their timers live on it.

@@ -44,8 +44,6 @@ std::optional<SdlLibrary> SdlLibrary::load()
         && find(library, "SDL_FreeAudioStream", sdl.FreeAudioStream)
         && find(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice)
         && find(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice)
-        && find(library, "SDL_LockAudioDevice", sdl.LockAudioDevice)
-        && find(library, "SDL_UnlockAudioDevice", sdl.UnlockAudioDevice)
         && find(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice);
     // RTLD_NODELETE keeps it mapped whatever happens here, so a library without every function is simply
     // not used.

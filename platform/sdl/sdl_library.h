@@ -26,8 +26,6 @@ struct SdlLibrary {
     decltype(&SDL_FreeAudioStream) FreeAudioStream;
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
-    decltype(&SDL_LockAudioDevice) LockAudioDevice;
-    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
 
     // SDL with every function above, or nothing when SDL is not installed (or too old to have them all).

@@ -1,104 +1,30 @@
-// The SDL players on SDL's own test drivers: files checked at open, a device only while a sound plays, what
-// the device is given, and nothing of SDL left running once the sounds are over.
+// The SDL players on SDL's dummy driver: files checked at open, one device kept open while sounds keep coming
+// and closed after a quiet time, nothing of SDL left running afterwards, and a missing device said once and
+// asked for again soon.
 #include "core/errors.h"
-#include "core/virtual_loop.h"
-#include "sdl/sdl_audio.h"
+#include "sdl_audio_support.h"
+#include "support/scoped_env.h"
+#include "wave_file.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "support/scoped_env.h"
-
-#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using platform::MediaPlayer;
 using platform::SdlAudio;
-using platform::VirtualLoop;
-namespace fs = std::filesystem;
+using namespace sdl_audio_support;
 
 namespace {
-
-const std::string kMiss = VARNIKA_MODELS "/01.wav";
-const std::string kHit = VARNIKA_MODELS "/02.wav";
-
-// Longer than any margin a player may reasonably keep the device beyond a sound, in milliseconds.
-constexpr std::int64_t kCloseWithin = 400;
-
-std::set<std::string> threadIds()
-{
-    std::set<std::string> ids;
-    for (const auto& entry : fs::directory_iterator("/proc/self/task"))
-        ids.insert(entry.path().filename().string());
-    return ids;
-}
-
-int threadCount()
-{
-    return static_cast<int>(threadIds().size());
-}
-
-// A thread SDL has joined may stay listed for a moment after the join returns, so the count gets a second to
-// come down to what is expected; a thread that keeps running still shows.
-int settledThreadCount(int expected)
-{
-    int count = threadCount();
-    for (int i = 0; i < 100 && count != expected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        count = threadCount();
-    }
-    return count;
-}
-
-// The devices SDL is playing on now. SDL numbers devices from 1, taking the lowest free number, so a short
-// scan finds every one of them.
-std::vector<SDL_AudioDeviceID> playingDevices()
-{
-    std::vector<SDL_AudioDeviceID> devices;
-    for (SDL_AudioDeviceID id = 1; id <= 32; ++id) {
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
-            devices.push_back(id);
-    }
-    return devices;
-}
-
-// A committed sound as full-scale floats, read with SDL directly rather than through the code under test.
-std::vector<float> soundSamples(const std::string& path)
-{
-    SDL_AudioSpec audioFormat;
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length)) {
-        ADD_FAILURE() << path << ": " << SDL_GetError();
-        return {};
-    }
-    EXPECT_EQ(audioFormat.format, AUDIO_S16LSB);
-    EXPECT_EQ(audioFormat.channels, 1);
-    EXPECT_EQ(audioFormat.freq, 44100);
-    std::vector<float> samples;
-    for (Uint32 i = 0; i + 1 < length; i += 2)
-        samples.push_back(static_cast<float>(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8)) / 32768.0f);
-    SDL_FreeWAV(bytes);
-    return samples;
-}
-
-std::int64_t durationMs(const std::string& path)
-{
-    return static_cast<std::int64_t>(soundSamples(path).size()) * 1000 / 44100;
-}
 
 // What SDL itself says when it loads the file: the text a player's error must carry.
 std::string sdlLoadError(const std::string& path)
@@ -121,57 +47,33 @@ bool defaultHandler(int signal)
     return action.sa_handler == SIG_DFL;
 }
 
-void sleepMs(std::int64_t ms)
+fs::path scratchFolder()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const fs::path folder = fs::temp_directory_path() / ("varnika-sdl-audio-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    return folder;
 }
 
-class SdlAudioTest : public ::testing::Test {
+class SdlAudioTest : public PlayersTest {
 protected:
     void SetUp() override
     {
         ASSERT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy") << "run through ctest, which picks SDL's dummy driver";
-        countThreads();
+        PlayersTest::SetUp();
     }
-
-    void countThreads()
-    {
-        ASSERT_EQ(SDL_WasInit(0), 0u);
-        baseline_ = threadCount();
-    }
-
-    // Nothing of SDL runs: no subsystem up, no device, no thread beyond those the test started with.
-    void expectSilent()
-    {
-        EXPECT_EQ(SDL_WasInit(0), 0u);
-        EXPECT_TRUE(playingDevices().empty());
-        EXPECT_EQ(settledThreadCount(baseline_), baseline_);
-    }
-
-    std::unique_ptr<MediaPlayer> openedPlayer(const std::string& path)
-    {
-        auto player = audio.makePlayer();
-        player->open(path);
-        return player;
-    }
-
-    VirtualLoop loop;
-    SdlAudio audio{loop};
-    int baseline_ = 0;
 };
 
 TEST_F(SdlAudioTest, OpeningLoadsTheSoundsWithoutStartingAnythingOfSdl)
 {
     auto miss = openedPlayer(kMiss);
     auto hit = openedPlayer(kHit);
-    loop.runFor(10'000);
+    loop.runFor(kKeepOpenMs);
     expectSilent();
 }
 
 TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
 {
-    const fs::path folder = fs::temp_directory_path() / ("varnika-sdl-audio-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const fs::path folder = scratchFolder();
     std::ifstream wave(kMiss, std::ios::binary);
     const std::string waveBytes((std::istreambuf_iterator<char>(wave)), std::istreambuf_iterator<char>());
 
@@ -211,73 +113,86 @@ TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
     fs::remove_all(folder);
 }
 
-TEST_F(SdlAudioTest, PlayReturnsAtOnceAndLeavesTheSignalsToTheProgram)
+TEST_F(SdlAudioTest, PlayLeavesTheSignalsToTheProgram)
 {
     auto player = openedPlayer(kHit);
-
-    const auto start = std::chrono::steady_clock::now();
-    player->play();
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(durationMs(kMiss) / 2));
-
-    EXPECT_EQ(playingDevices().size(), 1u);
-    EXPECT_GT(threadCount(), baseline_);
-    // SDL brings up its event subsystem with audio; the program's own SIGTERM and SIGINT handling must stay.
-    EXPECT_TRUE(defaultHandler(SIGTERM));
-    EXPECT_TRUE(defaultHandler(SIGINT));
-}
-
-TEST_F(SdlAudioTest, TheDeviceStaysForTheWholeSoundAndClosesSoonAfter)
-{
-    for (const std::string& path : {kMiss, kHit}) {
-        SCOPED_TRACE(path);
-        const std::int64_t duration = durationMs(path);
-        auto player = openedPlayer(path);
+    // The first device and one opened after it closed.
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
         player->play();
-        loop.runFor(duration);
-        EXPECT_EQ(playingDevices().size(), 1u);
-        loop.runFor(kCloseWithin);
-        expectSilent();
-
-        // And the player can sound again afterwards.
-        player->play();
-        EXPECT_EQ(playingDevices().size(), 1u);
-        loop.runFor(duration + kCloseWithin);
-        expectSilent();
+        ASSERT_TRUE(waitFor(oneDevicePlays));
+        EXPECT_GT(threadCount(), baseline_);
+        // SDL brings up its event subsystem with audio; the program's own SIGTERM and SIGINT handling must stay.
+        EXPECT_TRUE(defaultHandler(SIGTERM));
+        EXPECT_TRUE(defaultHandler(SIGINT));
+        closeDevice();
     }
 }
 
-TEST_F(SdlAudioTest, PlayingAgainGivesTheDeviceTheWholeSoundOnceMore)
+TEST_F(SdlAudioTest, TheDeviceStaysOpenWhileSoundsKeepComingAndClosesAfterAQuietTime)
 {
-    const std::int64_t duration = durationMs(kHit);
-    auto player = openedPlayer(kHit);
-    player->play();
-    loop.runFor(duration / 2);
-    player->play();
-    // Past the first play's closing time, the second play still has the device.
-    loop.runFor(duration);
-    EXPECT_EQ(playingDevices().size(), 1u);
-    loop.runFor(kCloseWithin);
+    // Moves at the slowest pace, and the pause between two games at that pace: the end of a game, the
+    // result window, the shuffles, then a pace.
+    const std::int64_t gaps[] = {3500, 3500, 3500, 2500 + 200 + 3500, 3500};
+    auto miss = openedPlayer(kMiss);
+    auto hit = openedPlayer(kHit);
+    hit->play();
+    ASSERT_TRUE(waitFor(oneDevicePlays));
+    const std::set<std::string> threads = threadIds();
+    bool hitNext = false;
+    for (const std::int64_t gap : gaps) {
+        loop.runFor(gap);
+        (hitNext ? hit : miss)->play();
+        hitNext = !hitNext;
+    }
+    // The sounds end on the device in real time.
+    sleepMs(durationMs(kHit) + 500);
+    loop.runFor(kKeepOpenMs - 100);
+    EXPECT_TRUE(oneDevicePlays());
+    // The very same threads: the device was never closed and opened again in between.
+    EXPECT_EQ(threadIds(), threads);
+    loop.runFor(100);
     expectSilent();
+
+    // And it opens again for the next sound.
+    miss->play();
+    EXPECT_TRUE(waitFor(oneDevicePlays));
+    closeDevice();
 }
 
-TEST_F(SdlAudioTest, TwoPlayersShareOneDeviceUntilBothSoundsAreOver)
+TEST_F(SdlAudioTest, ASoundLongerThanTheQuietTimeKeepsTheDeviceToItsEnd)
 {
-    const std::int64_t miss = durationMs(kMiss);
-    const std::int64_t hit = durationMs(kHit);
-    ASSERT_GT(hit, miss + kCloseWithin);
+    const fs::path folder = scratchFolder();
+    const std::string path = (folder / "long.wav").string();
+    std::vector<std::int16_t> tone(44100 * 3 / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.06));
+    ASSERT_TRUE(sounds::writeWave(path, tone, 44100));
+
+    auto player = openedPlayer(path);
+    player->play();
+    ASSERT_TRUE(waitFor(oneDevicePlays));
+    // The quiet time passes on the loop before the sound has had its time on the device.
+    loop.runFor(kKeepOpenMs);
+    EXPECT_TRUE(oneDevicePlays());
+    sleepMs(1700);
+    loop.runFor(kKeepOpenMs);
+    expectSilent();
+    fs::remove_all(folder);
+}
+
+TEST_F(SdlAudioTest, TwoPlayersShareOneDevice)
+{
     auto missPlayer = openedPlayer(kMiss);
     auto hitPlayer = openedPlayer(kHit);
     hitPlayer->play();
-    const int oneSound = threadCount();
+    ASSERT_TRUE(waitFor(oneDevicePlays));
+    const std::set<std::string> threads = threadIds();
     missPlayer->play();
+    sleepMs(50);
     EXPECT_EQ(playingDevices().size(), 1u);
-    EXPECT_EQ(threadCount(), oneSound);
-
-    loop.runFor(miss + kCloseWithin);
-    EXPECT_EQ(playingDevices().size(), 1u);
-    loop.runFor(hit);
-    expectSilent();
+    EXPECT_EQ(threadIds(), threads);
+    closeDevice();
 }
 
 TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
@@ -286,6 +201,7 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
     auto missPlayer = openedPlayer(kMiss);
     auto hitPlayer = openedPlayer(kHit);
     missPlayer->play();
+    ASSERT_TRUE(waitFor(oneDevicePlays));
     const std::set<std::string> threads = threadIds();
     for (int move = 1; move <= 2000; ++move) {
         loop.runFor(1);
@@ -294,28 +210,25 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
         player.play();
         ASSERT_EQ(playingDevices().size(), 1u) << "move " << move;
     }
-    // The very same threads: the device was never closed and opened again in between.
     EXPECT_EQ(threadIds(), threads);
-    loop.runFor(durationMs(kHit) + kCloseWithin);
-    expectSilent();
+    closeDevice();
 }
 
 TEST_F(SdlAudioTest, PlayWithoutASoundDoesNothing)
 {
     auto player = audio.makePlayer();
     player->play();
+    loop.runFor(1);
     expectSilent();
 }
 
-TEST_F(SdlAudioTest, DestroyingAPlayerThatSoundsEndsItsSoundAndSdlsAudio)
+TEST_F(SdlAudioTest, ADestroyedPlayerLeavesTheDeviceToCloseInItsTime)
 {
     auto player = openedPlayer(kHit);
     player->play();
-    ASSERT_EQ(playingDevices().size(), 1u);
+    ASSERT_TRUE(waitFor(oneDevicePlays));
     player.reset();
-    expectSilent();
-    loop.runFor(10'000);
-    expectSilent();
+    closeDevice();
 }
 
 TEST_F(SdlAudioTest, PlayersOutliveTheAudioThatMadeThem)
@@ -329,10 +242,22 @@ TEST_F(SdlAudioTest, PlayersOutliveTheAudioThatMadeThem)
     other->open(kMiss);
     player->play();
     other->play();
-    EXPECT_EQ(playingDevices().size(), 1u);
+    EXPECT_TRUE(waitFor(oneDevicePlays));
     other.reset();
-    loop.runFor(durationMs(kHit) + kCloseWithin);
-    expectSilent();
+    closeDevice();
+}
+
+TEST_F(SdlAudioTest, DestroyingTheLastOwnerClosesTheDeviceAtOnce)
+{
+    {
+        SdlAudio ownAudio(loop);
+        auto player = ownAudio.makePlayer();
+        player->open(kHit);
+        player->play();
+        ASSERT_TRUE(waitFor(oneDevicePlays));
+    }
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    EXPECT_TRUE(playingDevices().empty());
 }
 
 TEST_F(SdlAudioTest, WithoutAnAudioDeviceOpenStillChecksFilesAndPlayIsSilent)
@@ -341,198 +266,119 @@ TEST_F(SdlAudioTest, WithoutAnAudioDeviceOpenStillChecksFilesAndPlayIsSilent)
     auto player = audio.makePlayer();
     EXPECT_THROW(player->open(VARNIKA_MODELS "/03.wav"), platform::Error);
     player->open(kHit);
-
-    const auto start = std::chrono::steady_clock::now();
     player->play();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     expectSilent();
-    loop.runFor(10'000);
+    loop.runFor(kKeepOpenMs);
     expectSilent();
 }
 
-TEST_F(SdlAudioTest, AfterADeviceFailedToOpenTheMachineIsNotAskedAgainAtEveryMove)
+// Waits for the open that a play started to have failed; the next play hears of it.
+void waitForFailedOpen(const int baseline)
+{
+    EXPECT_TRUE(waitFor([baseline] { return SDL_WasInit(0) == 0 && threadCount() == baseline; }));
+}
+
+TEST_F(SdlAudioTest, AfterAFailedOpenTheDeviceIsAskedForAgainSoonThenLessOften)
 {
     auto first = openedPlayer(kMiss);
     auto second = openedPlayer(kHit);
+    // Rests after one, two and three failures in a row.
+    const std::int64_t rests[] = {1000, 2000, 4000};
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
+        for (const std::int64_t rest : rests) {
+            first->play();
+            waitForFailedOpen(baseline_);
+            second->play(); // hears of the failure, and rests
+            loop.runFor(rest);
+        }
+        first->play();
+        waitForFailedOpen(baseline_);
+    }
+    // A device could open now, but the fourth failure in a row asks for a rest of eight seconds.
+    second->play();
+    loop.runFor(7999);
+    first->play();
+    sleepMs(100);
+    EXPECT_TRUE(playingDevices().empty());
+    loop.runFor(1);
+    first->play();
+    EXPECT_TRUE(waitFor(oneDevicePlays));
+    closeDevice();
+
+    // A success starts the count afresh: one failure rests a second again.
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
         first->play();
+        waitForFailedOpen(baseline_);
     }
-    // A device could open now, but every player of this audio waits a while before asking again.
     second->play();
-    first->play();
-    expectSilent();
-
-    loop.runFor(5 * 60 * 1000);
+    loop.runFor(1000);
     second->play();
-    EXPECT_EQ(playingDevices().size(), 1u);
+    EXPECT_TRUE(waitFor(oneDevicePlays));
+    closeDevice();
 }
 
-// SDL's disk driver writes what the device is given to a file, in real time: what would have been heard.
-class HeardTest : public SdlAudioTest {
-protected:
-    void SetUp() override
+// Everything written to standard error while it lives, at the level of the file descriptor, where alsa-lib
+// writes too.
+class CapturedStderr {
+public:
+    CapturedStderr() : file_(std::tmpfile())
     {
-        countThreads();
-        fs::remove(file_);
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(::fileno(file_), 2);
     }
-    void TearDown() override { fs::remove(file_); }
-
-    // The samples the device was given, once it has closed.
-    std::vector<float> heard()
+    ~CapturedStderr()
     {
-        EXPECT_EQ(SDL_WasInit(0), 0u) << "the device is still open";
-        std::ifstream in(file_, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<float> samples(bytes.size() / sizeof(float));
-        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-        return samples;
+        restore();
+        std::fclose(file_);
+    }
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+    std::string text()
+    {
+        restore();
+        std::rewind(file_);
+        std::string out;
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_))
+            out.push_back(static_cast<char>(c));
+        return out;
     }
 
-    const fs::path file_ = fs::temp_directory_path() / ("varnika-heard-" + std::to_string(getpid()) + ".raw");
-    ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv output_{"SDL_DISKAUDIOFILE", file_.string()};
-    const std::vector<float> hit_ = soundSamples(kHit);
-    const std::vector<float> miss_ = soundSamples(kMiss);
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_;
+    int saved_ = -1;
 };
 
-constexpr float kSampleTolerance = 1e-6f; // far below one step of 16 bits
-
-// Where the sound begins in the recording at or after `from`: the first place its opening 10 ms appear.
-std::optional<std::size_t> findSound(const std::vector<float>& recording, const std::vector<float>& sound, std::size_t from = 0)
+TEST_F(SdlAudioTest, AMissingDeviceIsSaidOnceInALineOfOurOwnAndNotByTheLibraries)
 {
-    const std::size_t opening = 441;
-    for (std::size_t at = from; at + opening <= recording.size(); ++at) {
-        std::size_t i = 0;
-        while (i < opening && std::abs(recording[at + i] - sound[i]) <= kSampleTolerance)
-            ++i;
-        if (i == opening)
-            return at;
+    // ALSA with a sound card that is not there, as on a machine without any.
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv device("AUDIODEV", "hw:99");
+    auto player = openedPlayer(kMiss);
+    CapturedStderr captured;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        player->play();
+        waitForFailedOpen(baseline_);
+        player->play();
+        loop.runFor(60'000);
     }
-    return std::nullopt;
-}
-
-// Adds the first `length` samples of a sound into a track at a place.
-void addAt(std::vector<float>& track, const std::vector<float>& sound, std::size_t at, std::size_t length)
-{
-    for (std::size_t i = 0; i < length && at + i < track.size(); ++i)
-        track[at + i] += sound[i];
-}
-
-// The first sample where the recording and what was expected differ by more than rounding, or none.
-std::optional<std::size_t> firstDifference(const std::vector<float>& recording, const std::vector<float>& expected)
-{
-    for (std::size_t i = 0; i < recording.size(); ++i) {
-        if (std::abs(recording[i] - expected[i]) > kSampleTolerance)
-            return i;
-    }
-    return std::nullopt;
-}
-
-TEST_F(HeardTest, TheDeviceIsGivenTheSoundSampleForSampleAndSilenceAround)
-{
-    auto player = openedPlayer(kHit);
-    player->play();
-    sleepMs(durationMs(kHit) + 300);
-    loop.runFor(durationMs(kHit) + kCloseWithin);
-    expectSilent();
-
-    const std::vector<float> recording = heard();
-    const std::optional<std::size_t> start = findSound(recording, hit_);
-    ASSERT_TRUE(start);
-    ASSERT_GE(recording.size(), *start + hit_.size()) << "the device closed before the sound was through";
-    std::vector<float> expected(recording.size(), 0.0f);
-    addAt(expected, hit_, *start, hit_.size());
-    EXPECT_EQ(firstDifference(recording, expected), std::nullopt);
-}
-
-TEST_F(HeardTest, AHitAndAMissSoundTogether)
-{
-    auto hitPlayer = openedPlayer(kHit);
-    auto missPlayer = openedPlayer(kMiss);
-    hitPlayer->play();
-    sleepMs(200);
-    missPlayer->play();
-    sleepMs(durationMs(kHit));
-    loop.runFor(durationMs(kHit) + kCloseWithin);
-    expectSilent();
-
-    const std::vector<float> recording = heard();
-    const std::optional<std::size_t> hitStart = findSound(recording, hit_);
-    ASSERT_TRUE(hitStart);
-    std::vector<float> withoutHit = recording;
-    for (std::size_t i = 0; i < hit_.size() && *hitStart + i < withoutHit.size(); ++i)
-        withoutHit[*hitStart + i] -= hit_[i];
-    const std::optional<std::size_t> missStart = findSound(withoutHit, miss_);
-    ASSERT_TRUE(missStart);
-    EXPECT_GT(*missStart, *hitStart + 4410) << "the miss came 200 ms after the hit";
-    EXPECT_LT(*missStart, *hitStart + hit_.size()) << "the miss came while the hit still sounded";
-
-    std::vector<float> expected(recording.size(), 0.0f);
-    addAt(expected, hit_, *hitStart, hit_.size());
-    addAt(expected, miss_, *missStart, miss_.size());
-    EXPECT_EQ(firstDifference(recording, expected), std::nullopt);
-}
-
-TEST_F(HeardTest, PlayingAgainCutsTheSoundOffAndStartsItOver)
-{
-    auto player = openedPlayer(kHit);
-    player->play();
-    sleepMs(300);
-    player->play();
-    sleepMs(durationMs(kHit) + 200);
-    loop.runFor(durationMs(kHit) + kCloseWithin);
-    expectSilent();
-
-    const std::vector<float> recording = heard();
-    const std::optional<std::size_t> first = findSound(recording, hit_);
-    ASSERT_TRUE(first);
-    const std::optional<std::size_t> second = findSound(recording, hit_, *first + 1);
-    ASSERT_TRUE(second);
-    EXPECT_GT(*second - *first, 4410u);
-    EXPECT_LT(*second - *first, hit_.size());
-
-    std::vector<float> expected(recording.size(), 0.0f);
-    addAt(expected, hit_, *first, *second - *first);
-    addAt(expected, hit_, *second, hit_.size());
-    EXPECT_EQ(firstDifference(recording, expected), std::nullopt);
-}
-
-TEST_F(HeardTest, OpeningAnotherSoundCutsOffOnlyThatPlayersSound)
-{
-    auto cut = openedPlayer(kHit);
-    auto kept = openedPlayer(kHit);
-    cut->play();
-    sleepMs(100);
-    kept->play();
-    sleepMs(200);
-    cut->open(kMiss);
-    sleepMs(durationMs(kHit));
-    loop.runFor(durationMs(kHit) + kCloseWithin);
-    expectSilent();
-
-    const std::vector<float> recording = heard();
-    const std::optional<std::size_t> cutStart = findSound(recording, hit_);
-    ASSERT_TRUE(cutStart);
-    std::vector<float> withoutCut = recording;
-    for (std::size_t i = 0; i < hit_.size() && *cutStart + i < withoutCut.size(); ++i)
-        withoutCut[*cutStart + i] -= hit_[i];
-    const std::optional<std::size_t> keptStart = findSound(withoutCut, hit_, *cutStart + 1);
-    ASSERT_TRUE(keptStart);
-
-    // Where the first hit stops: up to there both hits sound, from there on the second one alone.
-    std::vector<float> both(recording.size(), 0.0f);
-    addAt(both, hit_, *cutStart, hit_.size());
-    addAt(both, hit_, *keptStart, hit_.size());
-    const std::optional<std::size_t> end = firstDifference(recording, both);
-    ASSERT_TRUE(end) << "the first hit was not cut off";
-    EXPECT_GT(*end, *keptStart + 4410);
-    EXPECT_LT(*end - *cutStart, hit_.size() * 3 / 4);
-
-    std::vector<float> expected(recording.size(), 0.0f);
-    addAt(expected, hit_, *cutStart, *end - *cutStart);
-    addAt(expected, hit_, *keptStart, hit_.size());
-    EXPECT_EQ(firstDifference(recording, expected), std::nullopt);
+    const std::string text = captured.text();
+    EXPECT_EQ(text.find("Varnika: no sound device ("), 0u) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_NE(text.find("); playing silently\n"), std::string::npos) << text;
 }
 
 } // namespace

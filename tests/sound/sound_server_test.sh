@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The real program heard through a PulseAudio server of its own: one sound per drawn barrel at every pace the
+# dialog offers, the draw keeping its pace with the sound on, and one line of ours when there is no device.
+# Usage: sound_server_test.sh path/to/varnika path/to/heard path/to/screen_changes
+set -u
+built=$1
+heard=$2
+screen_changes=$3
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+for tool in pulseaudio parec Xvfb; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/varnika-sound-test-XXXXXX)
+chmod 700 "$work"
+# The sound tools keep a cookie and runtime links under the home and runtime folders: scratch ones, not the
+# user's.
+mkdir -m 700 "$work/home" "$work/runtime"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+# Every process started, run by run in the background too, is listed in this file so that it can be ended.
+started=$work/started
+: >"$started"
+track() { echo "$1" >>"$started"; }
+cleanup() {
+  while read -r p; do kill -KILL "$p" 2>/dev/null; done <"$started"
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Each run of the program, by name: its pace, its sound line, and how many seconds it is watched. The runs go
+# side by side, each on a display, a program folder and a sink of its own; "nodevice" has no sound device.
+runs=(
+  "pace1    1    1 13"
+  "pace500  500  1 12"
+  "on1000   1000 1 13"
+  "off1000  1000 0 13"
+  "pace1500 1500 1 15"
+  "pace2500 2500 1 20"
+  "pace3500 3500 1 28"
+  "nodevice 500  1 6"
+)
+
+# The server: a runtime folder, state and configuration of its own, anonymous clients on one socket, and one
+# null sink per run, so that nothing touches a sound card. It runs as whoever runs the test (it warns when
+# that is root, and runs). Its idle null sinks wake only every two seconds or so, and a new stream waits for
+# that wake-up; a desktop's sound card starts at once.
+server=$work/pulse
+mkdir -m 700 "$server" "$server/home"
+modules=(-L "module-native-protocol-unix auth-anonymous=1 socket=$server/native")
+for run in "${runs[@]}"; do
+  read -r name _ <<<"$run"
+  modules+=(-L "module-null-sink sink_name=$name")
+done
+HOME=$server/home XDG_RUNTIME_DIR=$server XDG_CONFIG_HOME=$server/home PULSE_RUNTIME_PATH=$server \
+  PULSE_STATE_PATH=$server/home pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  --log-target=file:"$server/log" "${modules[@]}" &
+track $!
+export PULSE_SERVER=unix:$server/native
+for ((i = 0; i < 100; i++)); do
+  [ -S "$server/native" ] && pactl info >/dev/null 2>&1 && break
+  sleep 0.05
+done
+pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server did not start"; cat "$server/log"; exit 1; }
+
+# A copy of the program folder with the settings given, a home and a runtime folder (where the single-instance
+# lock lives), and a display of its own, 1024 x 768. Sets `folder` and `display`.
+prepare() {
+  local name=$1 pace=$2 sound=$3
+  folder=$work/$name
+  mkdir -p "$folder/program/setting" "$folder/program/Models" "$folder/home"
+  mkdir -m 700 "$folder/runtime"
+  cp "$built" "$folder/program/varnika"
+  cp "$(dirname "$built")"/Models/*.wav "$folder/program/Models/"
+  printf '0\r\n0\r\n0\r\n%s\r\n%s\r\n\xf0\xf3\xe1\r\n10\r\n' "$pace" "$sound" >"$folder/program/setting/mfz.dat"
+  local displayfd
+  exec {displayfd}<> <(:)
+  Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$folder/xvfb.log" 2>&1 &
+  xvfb=$!
+  track $xvfb
+  read -r -t 10 -u "$displayfd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
+  exec {displayfd}>&-
+}
+
+# One run: the sink's monitor recorded from before the start, the program started as the screensaver with its
+# sound sent to that sink, the move caption watched, then the end.
+run_program() {
+  local name=$1 pace=$2 sound=$3 seconds=$4 folder display xvfb program recorder
+  prepare "$name" "$pace" "$sound"
+  local sound_env=(PULSE_SINK="$name" SDL_AUDIODRIVER=pulseaudio)
+  if [ "$name" = nodevice ]; then
+    # As on a machine without a sound card: no sound server, and an ALSA device that does not exist.
+    sound_env=(PULSE_SERVER=unix:"$work/nowhere" AUDIODEV=hw:99)
+  else
+    parec --device="$name.monitor" --format=s16le --rate=44100 --channels=1 --raw >"$folder/heard.raw" &
+    recorder=$!
+    track $recorder
+    # The recording runs once the sink has woken up for it.
+    for ((i = 0; i < 60 && $(stat -c %s "$folder/heard.raw") == 0; i++)); do sleep 0.05; done
+  fi
+  env -u SDL_AUDIODRIVER HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" DISPLAY=:"$display" "${sound_env[@]}" \
+    "$folder/program/varnika" /s >"$folder/stdout" 2>"$folder/stderr" &
+  program=$!
+  track $program
+  # The move caption "Ход: N" at (832, 544) changes once a move.
+  DISPLAY=:$display "$screen_changes" 832 544 100 24 "$seconds" >"$folder/moves.txt"
+  kill -TERM "$program"
+  wait "$program"
+  echo $? >"$folder/exit"
+  if [ -n "${recorder:-}" ]; then
+    sleep 0.3
+    kill -TERM "$recorder"
+    wait "$recorder"
+  fi
+  kill -TERM "$xvfb"
+  wait "$xvfb"
+}
+
+runners=()
+for run in "${runs[@]}"; do
+  read -r name pace sound seconds <<<"$run"
+  run_program "$name" "$pace" "$sound" "$seconds" &
+  runners+=($!)
+  track $!
+done
+wait "${runners[@]}"
+
+# An idle null sink can keep a fresh stream waiting up to two seconds; the pace is judged after that.
+settle=2.5
+for run in "${runs[@]}"; do
+  read -r name pace sound _ <<<"$run"
+  folder=$work/$name
+  echo "--- $name: pace $pace, sound $sound"
+  cat "$folder/moves.txt"
+  [ "$(cat "$folder/exit")" = 0 ] && pass "$name: the program ended with exit code 0" || fail "$name: exit code $(cat "$folder/exit")"
+  if [ "$name" = nodevice ]; then
+    # The missing device said once, in a line of ours, and nothing of the libraries' own.
+    if [ "$(wc -l <"$folder/stderr")" = 1 ] && grep -q '^Varnika: no sound device' "$folder/stderr"; then
+      pass "$name: standard error: $(cat "$folder/stderr")"
+    else
+      fail "$name: standard error: $(cat "$folder/stderr")"
+    fi
+    continue
+  fi
+  if [ -s "$folder/stderr" ]; then fail "$name: standard error: $(cat "$folder/stderr")"; fi
+  if [ "$pace" != 1 ]; then
+    rate=$(awk '/^per second:/ { print $3 }' "$folder/moves.txt")
+    if awk -v rate="$rate" -v pace="$pace" 'BEGIN { exit !(rate * pace >= 850 && rate * pace <= 1050) }'; then
+      pass "$name: $rate moves a second"
+    else
+      fail "$name: $rate moves a second at a pace of $pace ms"
+    fi
+  fi
+  if [ "$sound" = 0 ]; then
+    continue
+  elif [ "$pace" = 1 ]; then
+    "$heard" draws "$folder/heard.raw" && pass "$name: every draw heard throughout" || fail "$name: draws not heard throughout"
+  else
+    "$heard" pace "$pace" "$settle" "$folder/heard.raw" && pass "$name: one sound per move" || fail "$name: not one sound per move"
+  fi
+done
+
+# The draw keeps its pace with the sound on: as many moves a second as with the sound off, which itself keeps
+# to the pace.
+rate() { awk '/^per second:/ { print $3 }' "$work/$1/moves.txt"; }
+on=$(rate on1000)
+off=$(rate off1000)
+if awk -v off="$off" 'BEGIN { exit !(off >= 0.9 && off <= 1.05) }'; then
+  pass "pace 1000, sound off: $off moves a second"
+else
+  fail "pace 1000, sound off: $off moves a second"
+fi
+if awk -v on="$on" -v off="$off" 'BEGIN { exit !(on >= 0.9 * off) }'; then
+  pass "pace 1000, sound on: $on moves a second against $off with the sound off"
+else
+  fail "pace 1000, sound on: $on moves a second against $off with the sound off"
+fi
+
+echo "$failures failures"
+[ "$failures" = 0 ]
