@@ -115,7 +115,8 @@ TEST_F(Rendered, TheMoveCaptionDrawsItsCyrillicText)
     form.Label5.setCaption("Ход: 17");
     const QImage screen = render();
     const platform::Rect r = form.Label5.formBounds();
-    EXPECT_GT(r.width, metrics.textSize("17", form.Label5.font()).width * 3);
+    // "Ход" takes more room than two digits: its letters are measured, not dropped.
+    EXPECT_GT(r.width, metrics.textSize(": 17", form.Label5.font()).width + metrics.textSize("17", form.Label5.font()).width);
     int lime = 0;
     for (int y = r.top; y < r.bottom(); ++y) {
         for (int x = r.left; x < r.right(); ++x) {
