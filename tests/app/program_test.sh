@@ -101,14 +101,18 @@ for args in "/s" "/c" "" "/p 1234"; do
   [ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "second start '$args' refused" || fail "second start '$args': exit code $rc, $maps windows mapped"
 done
 
-# SIGTERM ends the screensaver the way a termination request does, and gives the pointer back.
-kill -TERM $saver
-wait_exit $saver 5
-[ "$rc" = 0 ] && pass "/S: SIGTERM ends with exit code 0" || fail "/S: SIGTERM gave $rc"
-xdotool mousemove 600 500
-sleep 0.1
-eval "$(xdotool getmouselocation --shell)"
-[ "$X,$Y" = "600,500" ] && pass "pointer free after the end" || fail "pointer still held at $X,$Y after the end"
+# Sends signal $1 to the screensaver $2: it ends the way a termination request does, with exit code 0, and
+# gives the pointer back.
+ends_on_signal() {
+  kill -"$1" "$2"
+  wait_exit "$2" 5
+  [ "$rc" = 0 ] && pass "/s: SIG$1 ends with exit code 0" || fail "/s: SIG$1 gave $rc"
+  xdotool mousemove 600 500
+  sleep 0.1
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X,$Y" = "600,500" ] && pass "pointer free after SIG$1" || fail "pointer still held at $X,$Y after SIG$1"
+}
+ends_on_signal TERM $saver
 
 # SIGHUP, the end of a login session, ends it the same way.
 "$varnika" /s &
@@ -116,13 +120,7 @@ saver=$!
 pids+=($saver)
 find_window $saver >/dev/null
 sleep 0.3
-kill -HUP $saver
-wait_exit $saver 5
-[ "$rc" = 0 ] && pass "/s: SIGHUP ends with exit code 0" || fail "/s: SIGHUP gave $rc"
-xdotool mousemove 600 500
-sleep 0.1
-eval "$(xdotool getmouselocation --shell)"
-[ "$X,$Y" = "600,500" ] && pass "pointer free after SIGHUP" || fail "pointer still held at $X,$Y after SIGHUP"
+ends_on_signal HUP $saver
 
 # The sound library comes in with the first sound: with the sound off it is never loaded, with it on the
 # first moves bring it.
