@@ -169,10 +169,8 @@ double readNumber(std::string_view text, const FormatSettings& format)
 
 std::string writeNumber(double value, const FormatSettings& format)
 {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    if (!std::isfinite(value))
+        throw OverflowError();
     if (value == 0)
         return "0"; // negative zero too: nobody wants to read "-0"
 
@@ -205,6 +203,14 @@ std::string writeNumber(double value, const FormatSettings& format)
             exponent.remove_prefix(1);
         const auto significant = exponent.find_first_not_of('0');
         out += significant == std::string_view::npos ? std::string_view("0") : exponent.substr(significant);
+    }
+    // Fifteen digits round the largest numbers up past the largest one a text may read as.
+    if (std::abs(value) > 1e308) {
+        try {
+            readNumber(out, format);
+        } catch (const ConversionError&) {
+            throw OverflowError();
+        }
     }
     return out;
 }

@@ -23,6 +23,8 @@ double readNumber(std::string_view text, const FormatSettings& format);
 
 // The shortest decimal text of a number rounded to 15 significant digits: no leading zeros, no grouping,
 // no fraction for a whole number, the locale's separator otherwise ("12,5"); exponent form beyond that range.
+// Every text it gives reads back: a value that is not finite, or so near the largest one that its rounded text
+// would overflow on reading, raises OverflowError, so that a cell keeps its last good text.
 std::string writeNumber(double value, const FormatSettings& format);
 
 // The same two, with the cells' common case in line: a few plain digits, and counters and barrel numbers of
