@@ -58,6 +58,18 @@ find_window() {
   done
 }
 
+# Waits for a viewable window of process $1 that is not the full screen (its error box); prints its id.
+find_error_box() {
+  local pid=$1 i v
+  find_window "$pid" >/dev/null
+  for ((i = 0; i < 60; i++)); do
+    for v in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && { echo "$v"; return; }
+    done
+    sleep 0.05
+  done
+}
+
 # Starts the program with the arguments given and waits for its end; sets rc to its exit code and maps to
 # the number of windows it mapped on the display meanwhile.
 run_counting_maps() {
@@ -151,15 +163,7 @@ wait_exit $saver 5
 "$work/bare/varnika" /s &
 saver=$!
 pids+=($saver)
-find_window $saver >/dev/null
-box=""
-for ((i = 0; i < 60; i++)); do
-  for v in $(xdotool search --onlyvisible --pid $saver 2>/dev/null); do
-    [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && box=$v
-  done
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+box=$(find_error_box $saver)
 if [ -n "$box" ] && [ "$(xdotool getwindowname "$box")" = "Varnika" ]; then
   pass "bare /s: the error box titled Varnika is shown"
 else
@@ -182,15 +186,7 @@ mkfifo "$work/fifo/setting/mfz.dat"
 "$work/fifo/varnika" /s &
 saver=$!
 pids+=($saver)
-find_window $saver >/dev/null
-box=""
-for ((i = 0; i < 60; i++)); do
-  for v in $(xdotool search --onlyvisible --pid $saver 2>/dev/null); do
-    [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && box=$v
-  done
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+box=$(find_error_box $saver)
 [ -n "$box" ] && pass "FIFO settings file: the error box is shown" || fail "FIFO settings file: no error box"
 kill -TERM $saver
 wait_exit $saver 5
