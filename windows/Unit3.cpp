@@ -242,15 +242,9 @@ void TForm3::Edit1KeyPress(char32_t& key)
     if (key >= U'0' && key <= U'9') {
         // A digit that would take the price past the largest number there is would leave a field that reads
         // as no number: it is dropped.
-        const auto reads = [this](const std::string& text) {
-            try {
-                platform::readNumber(text, application().format());
-                return true;
-            } catch (const platform::ConversionError&) {
-                return false;
-            }
-        };
-        if (reads(Edit1.text()) && !reads(Edit1.text() + static_cast<char>(key)))
+        const platform::FormatSettings& format = application().format();
+        const std::string typed = Edit1.text() + static_cast<char>(key);
+        if (!platform::parseNumber(typed, format) && platform::parseNumber(Edit1.text(), format))
             key = 0;
         return;
     }

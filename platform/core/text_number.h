@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,8 +19,12 @@ struct FormatSettings {
 };
 
 // Reads a decimal number: optional blanks around it, an optional sign, digits with leading zeros allowed
-// ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else raises ConversionError.
+// ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else, or a number too
+// large to hold, raises ConversionError.
 double readNumber(std::string_view text, const FormatSettings& format);
+
+// The same, with nothing for a text that is no number, for a caller that only asks whether a text is one.
+std::optional<double> parseNumber(std::string_view text, const FormatSettings& format);
 
 // The shortest decimal text of a number rounded to 15 significant digits: no leading zeros, no grouping,
 // no fraction for a whole number, the locale's separator otherwise ("12,5"); exponent form beyond that range.

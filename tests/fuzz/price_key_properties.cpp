@@ -48,7 +48,8 @@ PriceField& fieldFor(unsigned char choice)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// What the field may hold: digits, and at most one separator after at least one of them.
+// What the field may hold: digits, and at most one separator after at least one of them; and it reads as a
+// number.
 std::string checkText(const std::string& text, const std::string& separator, const platform::FormatSettings& format)
 {
     bool separatorSeen = false;
@@ -62,13 +63,8 @@ std::string checkText(const std::string& text, const std::string& separator, con
             return "holds '" + text + "'";
         }
     }
-    if (text.empty())
-        return {};
-    try {
-        platform::readNumber(text, format);
-    } catch (const platform::Error& error) {
-        return "'" + text + "' reads as no number: " + error.what();
-    }
+    if (!text.empty() && !platform::parseNumber(text, format))
+        return "'" + text + "' reads as no number";
     return {};
 }
 
@@ -82,12 +78,13 @@ std::string priceKeyProperties(std::string_view bytes)
     platform::Edit& edit = field.dialog.Edit1;
     const platform::FormatSettings& format = field.application.format();
     const std::string& separator = format.decimalSeparator;
-    // What the field can hold when the dialog opens on a file the dialog itself wrote, or the arrows left.
-    const std::string starts[] = {"", "0", "10", "12" + separator + "5", "30000"};
-    edit.setText(starts[static_cast<unsigned char>(bytes[1]) % 5]);
+    // What the field can hold when the dialog opens on a file the dialog itself wrote, or the arrows left; the
+    // longest is a few digits short of the largest number there is.
+    const std::string starts[] = {"", "0", "10", "12" + separator + "5", "30000", std::string(300, '9')};
+    edit.setText(starts[static_cast<unsigned char>(bytes[1]) % 6]);
 
+    // The ASCII keys as they are, the other bytes as letters of the Cyrillic block.
     for (unsigned char byte : bytes.substr(2)) {
-        // The ASCII keys as they are, the rest as letters of the Cyrillic block.
         const char32_t key = byte < 0x80 ? char32_t{byte} : char32_t{0x400} + byte;
         const std::string before = edit.text();
         edit.type(key);
