@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,19 +89,19 @@ bool isNewFileOf(std::string_view entry, std::string_view file)
 // files only, and only those old enough that no save can still be on its way to renaming them.
 void removeLeftNewFiles(const std::filesystem::path& folder, const std::string& file)
 {
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr)
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+    if (!listing)
         return;
+    const int fd = ::dirfd(listing.get());
     const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(listing)) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         if (!isNewFileOf(entry->d_name, file))
             continue;
         struct stat status {};
-        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+        if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
             && now - status.st_mtime >= DiskFiles::kStaleAfterSeconds)
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+            ::unlinkat(fd, entry->d_name, 0);
     }
-    ::closedir(listing);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -101,24 +102,18 @@ InstanceLock::InstanceLock(const std::string& name, const std::filesystem::path&
     if (!directory)
         return;
     const std::string file = fileName(name);
-    fd_ = ::openat(directory.get(), file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) {
+    FileDescriptor lockFile(::openat(directory.get(), file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lockFile) {
         problem_ = "the lock file " + (folder / file).string() + " cannot be opened: " + std::strerror(errno);
         return;
     }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(lockFile.get(), LOCK_EX | LOCK_NB) != 0) {
         held_ = errno != EWOULDBLOCK;
         if (held_)
             problem_ = "the lock file " + (folder / file).string() + " cannot be locked: " + std::strerror(errno);
-        ::close(fd_);
-        fd_ = -1;
+        return;
     }
-}
-
-InstanceLock::~InstanceLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+    file_ = std::move(lockFile);
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // A per-user lock under a name, held for as long as this object (and at most the process) lives.
 #pragma once
 
+#include "core/file_descriptor.h"
+
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,6 @@ public:
     explicit InstanceLock(const std::string& name);
     // The same in the folder given, made (mode 0700) when missing.
     InstanceLock(const std::string& name, const std::filesystem::path& folder);
-    ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
@@ -37,7 +38,7 @@ public:
     static std::string fileName(const std::string& name);
 
 private:
-    int fd_ = -1;
+    FileDescriptor file_{-1};
     bool held_ = true;
     std::string problem_;
 };
