@@ -3,8 +3,13 @@
 
 #include "core/errors.h"
 
+#include <iostream>
+
 TOnlyOneProgram::TOnlyOneProgram() : lock_(std::make_unique<platform::InstanceLock>(MutexName))
 {
+    // A lock that cannot be trusted is no reason not to run, but the user should learn why two may run at once.
+    if (!lock_->problem().empty())
+        std::cerr << "varnika: " << lock_->problem() << "; running without the single-instance lock\n";
     if (!lock_->held())
         throw platform::ProcessExit{0};
 }

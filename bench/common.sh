@@ -8,11 +8,13 @@ build_release() {
   cmake --build build-release --target "$@" >/dev/null
 }
 
-# A private scratch folder, also the runtime folder of the programs measured; it and every process added to
-# `pids` go at exit.
+# A private scratch folder, also the home folder of the programs measured, so that their instance lock meets
+# no other; it and every process added to `pids` go at exit.
 work=$(mktemp -d /tmp/varnika-bench-XXXXXX)
 chmod 700 "$work"
-export XDG_RUNTIME_DIR=$work
+export HOME=$work
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
 pids=()

@@ -60,9 +60,9 @@ int main(int argc, char** argv)
     std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/varnika-bench-XXXXXX" : "/tmp/varnika-bench-XXXXXX";
     const std::filesystem::path root = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(root / "program" / "setting");
-    std::filesystem::create_directories(root / "runtime");
-    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    std::filesystem::create_directories(root / "home");
+    std::filesystem::permissions(root / "home", std::filesystem::perms::owner_all);
+    ::setenv("HOME", (root / "home").c_str(), 1);
     const std::string settingsBytes = "0\r\n0\r\n0\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
     const std::string settings = store::settingsPath((root / "program").string());
     std::ofstream(settings, std::ios::binary) << settingsBytes;

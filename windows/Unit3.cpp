@@ -237,11 +237,23 @@ void TForm3::SpeedButton5Click()
 
 void TForm3::Edit1KeyPress(char32_t& key)
 {
-    if ((key >= U'0' && key <= U'9') || key == platform::Edit::backspace)
+    if (key == platform::Edit::backspace)
         return;
+    if (key >= U'0' && key <= U'9') {
+        // A digit that would take the price past the largest number there is would leave a field that reads
+        // as no number: it is dropped.
+        const platform::FormatSettings& format = application().format();
+        const std::string typed = Edit1.text() + static_cast<char>(key);
+        if (!platform::parseNumber(typed, format) && platform::parseNumber(Edit1.text(), format))
+            key = 0;
+        return;
+    }
     if (key == U'.' || key == U',') {
         const std::string& separator = application().format().decimalSeparator;
         key = Edit1.text().find(separator) == std::string::npos ? platform::firstCharacter(separator) : 0;
+        // A separator alone is no number: a fraction typed first starts from a zero.
+        if (key != 0 && Edit1.text().empty())
+            Edit1.setText("0");
         return;
     }
     key = 0;

@@ -2,40 +2,23 @@
 #include "core/files.h"
 
 #include "core/errors.h"
+#include "core/file_descriptor.h"
+#include "core/regular_file.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -56,6 +39,7 @@ bool writeAll(int fd, const std::string& bytes)
 struct Target {
     std::filesystem::path path;
     mode_t mode = 0644;
+    bool exists = false;
 };
 
 Target targetOf(const std::string& path)
@@ -72,31 +56,75 @@ Target targetOf(const std::string& path)
             return target;
     }
     target.mode = status.st_mode & 07777;
+    target.exists = true;
     return target;
+}
+
+// The new file's name before the rename: the file's own name, ".new-" and six characters mkostemp chooses.
+constexpr std::string_view kNewSuffix = ".new-XXXXXX";
+
+bool isAlphanumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A name that one of our saves of the file gives its new file: ours now, or the fixed ".new" of old.
+bool isNewFileOf(std::string_view entry, std::string_view file)
+{
+    if (!entry.starts_with(file))
+        return false;
+    entry.remove_prefix(file.size());
+    if (entry == ".new")
+        return true;
+    if (entry.size() != kNewSuffix.size() || !entry.starts_with(".new-"))
+        return false;
+    for (char c : entry.substr(5)) {
+        if (!isAlphanumeric(c))
+            return false;
+    }
+    return true;
+}
+
+// Removes the new files of earlier saves that a crash left between their write and their rename: regular
+// files only, and only those old enough that no save can still be on its way to renaming them.
+void removeLeftNewFiles(const std::filesystem::path& folder, const std::string& file)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+    if (!listing)
+        return;
+    const int fd = ::dirfd(listing.get());
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (!isNewFileOf(entry->d_name, file))
+            continue;
+        struct stat status {};
+        if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && now - status.st_mtime >= DiskFiles::kStaleAfterSeconds)
+            ::unlinkat(fd, entry->d_name, 0);
+    }
 }
 
 } // namespace
 
 std::string DiskFiles::read(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path))
-        throw Error("Cannot open file " + path);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw Error("Cannot open file " + path);
-    return bytes;
+    return readRegularFile(path);
 }
 
 void DiskFiles::replace(const std::string& path, const std::string& bytes)
 {
     const Error failure("Cannot create file " + path);
-    const auto [target, mode] = targetOf(path);
+    const auto [target, mode, exists] = targetOf(path);
+    // The rename needs only the folder's permission; the file's own says whether the user wants it changed.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw failure;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const std::filesystem::path temporary = folder / (target.filename().string() + ".new");
+    if (cleared_.insert(target.string()).second)
+        removeLeftNewFiles(folder, target.filename().string());
 
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
-    if (file.get() < 0)
+    std::string temporary = (folder / target.filename()).string().append(kNewSuffix);
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
         throw failure;
     bool written = writeAll(file.get(), bytes) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
     written = file.close() && written;
@@ -112,7 +140,7 @@ void DiskFiles::replace(const std::string& path, const std::string& bytes)
     }
     // The rename itself reaches the disk with the folder's entry.
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
+    if (directory)
         ::fsync(directory.get());
 }
 

@@ -18,6 +18,12 @@ public:
     ConversionError() : Error("Could not convert variant of type (String) into type (Double)") {}
 };
 
+// A computation on numbers held as text gave a result that no text can hold and read back.
+class OverflowError : public Error {
+public:
+    OverflowError() : Error("Floating point overflow") {}
+};
+
 // A list was asked for a place it does not have.
 class ListIndexError : public Error {
 public:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -17,8 +18,10 @@ public:
     virtual void replace(const std::string& path, const std::string& bytes) = 0;
 };
 
-// Files on the disk. A replacement goes first to a new file beside the old one, flushed to the disk, then
-// renamed over it; a link is followed and the permissions of the file it leads to are kept.
+// Files on the disk. A read takes only a regular file of at most kMaxFileBytes and never blocks. A replacement
+// goes first to a new file of a fresh name beside the old one, flushed to the disk, then renamed over it; a
+// link is followed and the permissions of the file it leads to are kept. A file that this user may not write
+// is not replaced, though its folder would let a rename go round its permissions.
 class DiskFiles : public Files {
 public:
     std::string read(const std::string& path) override;
@@ -27,6 +30,15 @@ public:
     // Runs between the flushed new file and the rename, so that a test can stand for a crash or a full disk
     // at the last moment.
     std::function<void()> beforeRename;
+
+    // A new file left behind by a crash is removed by the first replacement in its folder once it is this old;
+    // a younger one may still be on its way to a rename.
+    static constexpr int kStaleAfterSeconds = 60;
+
+private:
+    // Files whose folders were already cleared of their new files left behind, so that a save per game costs
+    // no folder listing.
+    std::set<std::string> cleared_;
 };
 
 } // namespace platform

@@ -1,17 +1,14 @@
 // The RTF reader: one pass over the bytes with an explicit stack of group states, so no input can recurse.
 #include "core/rtf_reader.h"
 
-#include "core/utf8.h"
-
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/regular_file.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -561,14 +558,7 @@ RichText readRtf(std::string_view bytes)
 
 RichText loadRichText(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw Error("Cannot open file " + path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
-        throw Error("Cannot open file " + path);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return readRtf(bytes);
+    return readRtf(readRegularFile(path));
 }
 
 } // namespace platform

@@ -17,7 +17,8 @@ RichText readRtf(std::string_view bytes);
 
 inline constexpr int kMaxRtfDepth = 1000;
 
-// Reads an RTF file; a missing or unreadable file raises Error("Cannot open file " + path).
+// Reads an RTF file through readRegularFile; a missing or unreadable file, or anything but a small regular
+// file, raises Error("Cannot open file " + path).
 RichText loadRichText(const std::string& path);
 
 } // namespace platform

@@ -108,7 +108,7 @@ FormatSettings FormatSettings::system()
     return settings;
 }
 
-double readNumber(std::string_view text, const FormatSettings& format)
+std::optional<double> parseNumber(std::string_view text, const FormatSettings& format)
 {
     const std::string_view s = trimBlanks(text);
     std::size_t pos = 0;
@@ -134,7 +134,7 @@ double readNumber(std::string_view text, const FormatSettings& format)
         fraction = digits();
     }
     if (whole.empty() && fraction.empty())
-        throw ConversionError();
+        return std::nullopt;
     bool exponentNegative = false;
     std::string_view exponent;
     if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
@@ -142,10 +142,10 @@ double readNumber(std::string_view text, const FormatSettings& format)
         exponentNegative = sign();
         exponent = digits();
         if (exponent.empty())
-            throw ConversionError();
+            return std::nullopt;
     }
     if (pos != s.size())
-        throw ConversionError();
+        return std::nullopt;
 
     // The same number in the one form from_chars reads, whatever the locale.
     std::string plain(whole.empty() ? std::string_view("0") : whole);
@@ -159,20 +159,26 @@ double readNumber(std::string_view text, const FormatSettings& format)
     const auto [stop, error] = std::from_chars(plain.data(), end, value);
     if (error == std::errc::result_out_of_range) {
         if (!belowOne(whole, fraction, exponentNegative, exponent))
-            throw ConversionError();
+            return std::nullopt;
         value = 0;
     } else if (error != std::errc() || stop != end) {
-        throw ConversionError();
+        return std::nullopt;
     }
     return negative ? -value : value;
 }
 
+double readNumber(std::string_view text, const FormatSettings& format)
+{
+    const std::optional<double> value = parseNumber(text, format);
+    if (!value)
+        throw ConversionError();
+    return *value;
+}
+
 std::string writeNumber(double value, const FormatSettings& format)
 {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    if (!std::isfinite(value))
+        throw OverflowError();
     if (value == 0)
         return "0"; // negative zero too: nobody wants to read "-0"
 
@@ -205,6 +211,11 @@ std::string writeNumber(double value, const FormatSettings& format)
             exponent.remove_prefix(1);
         const auto significant = exponent.find_first_not_of('0');
         out += significant == std::string_view::npos ? std::string_view("0") : exponent.substr(significant);
+    }
+    // Fifteen digits round the largest numbers up past the largest one a text may read as.
+    if (std::abs(value) > 1e308) {
+        if (!parseNumber(out, format))
+            throw OverflowError();
     }
     return out;
 }

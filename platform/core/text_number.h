@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,11 +19,17 @@ struct FormatSettings {
 };
 
 // Reads a decimal number: optional blanks around it, an optional sign, digits with leading zeros allowed
-// ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else raises ConversionError.
+// ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else, or a number too
+// large to hold, raises ConversionError.
 double readNumber(std::string_view text, const FormatSettings& format);
+
+// The same, with nothing for a text that is no number, for a caller that only asks whether a text is one.
+std::optional<double> parseNumber(std::string_view text, const FormatSettings& format);
 
 // The shortest decimal text of a number rounded to 15 significant digits: no leading zeros, no grouping,
 // no fraction for a whole number, the locale's separator otherwise ("12,5"); exponent form beyond that range.
+// Every text it gives reads back: a value that is not finite, or so near the largest one that its rounded text
+// would overflow on reading, raises OverflowError, so that a cell keeps its last good text.
 std::string writeNumber(double value, const FormatSettings& format);
 
 // The same two, with the cells' common case in line: a few plain digits, and counters and barrel numbers of

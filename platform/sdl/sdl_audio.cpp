@@ -2,6 +2,7 @@
 #include "sdl/sdl_audio.h"
 
 #include "core/errors.h"
+#include "core/regular_file.h"
 #include "core/timer.h"
 #include "sdl/audio_device.h"
 #include "sdl/mixer.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +38,36 @@ constexpr unsigned kLongestRestMs = 32'000;
     throw Error(text.empty() ? "Couldn't open " + path : text);
 }
 
+// A sound of a minute and a half at CD quality; a longer file is no sound the program was given.
+constexpr std::size_t kMaxSoundBytes = 16 << 20;
+
+// The sound's file, opened as every file a user can reach is opened: a FIFO or a device in its place must not
+// hold the program up or fill its memory.
+FileDescriptor openSoundFile(const std::string& path)
+{
+    try {
+        return openRegularFile(path, kMaxSoundBytes);
+    } catch (const Error&) {
+        throw Error("Couldn't open " + path);
+    }
+}
+
+// The same file for SDL to read, and to close when it is done.
+SDL_RWops* soundStream(const SdlLibrary& sdl, const std::string& path)
+{
+    FileDescriptor file = openSoundFile(path);
+    FILE* stream = ::fdopen(file.get(), "rb");
+    if (stream == nullptr)
+        throw Error("Couldn't open " + path);
+    file.release();
+    SDL_RWops* rw = sdl.RWFromFP(stream, SDL_TRUE);
+    if (rw == nullptr) {
+        std::fclose(stream);
+        throwSdlError(sdl, path);
+    }
+    return rw;
+}
+
 // Loads a wave file and converts it to the device's format; neither needs SDL initialised.
 std::vector<float> loadSound(const SdlLibrary& sdl, const std::string& path)
 {
@@ -45,7 +75,7 @@ std::vector<float> loadSound(const SdlLibrary& sdl, const std::string& path)
     Uint8* bytes = nullptr;
     Uint32 length = 0;
     sdl.ClearError();
-    if (!sdl.LoadWAV_RW(sdl.RWFromFile(path.c_str(), "rb"), 1, &audioFormat, &bytes, &length))
+    if (!sdl.LoadWAV_RW(soundStream(sdl, path), 1, &audioFormat, &bytes, &length))
         throwSdlError(sdl, path);
     const auto freeWave = [&sdl](Uint8* wave) { sdl.FreeWAV(wave); };
     const std::unique_ptr<Uint8, decltype(freeWave)> wave(bytes, freeWave);
@@ -69,8 +99,7 @@ std::vector<float> loadSound(const SdlLibrary& sdl, const std::string& path)
 // Without SDL nothing can sound, but a file that is not there is still the error it would be with SDL.
 void checkReadable(const std::string& path)
 {
-    if (!std::ifstream(path, std::ios::binary))
-        throw Error("Couldn't open " + path);
+    openSoundFile(path);
 }
 
 } // namespace

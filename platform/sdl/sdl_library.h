@@ -15,7 +15,7 @@ struct SdlLibrary {
     decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_RWFromFile) RWFromFile;
+    decltype(&SDL_RWFromFP) RWFromFP;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
     decltype(&SDL_FreeWAV) FreeWAV;
     decltype(&SDL_NewAudioStream) NewAudioStream;

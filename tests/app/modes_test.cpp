@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -178,6 +179,27 @@ TEST(Modes, ASecondInstanceEndsInsideTheFirstFormWithExitCodeZeroAndShowsNothing
     EXPECT_TRUE(app.windows.shownForms.empty());
     EXPECT_TRUE(app.windows.errorBoxes.empty());
     EXPECT_EQ(app.application.mainForm(), nullptr);
+}
+
+TEST(Modes, ALockFolderOpenToOthersIsReportedInOneLineAndTheProgramRunsAsTheFirst)
+{
+    HeadlessApplication app({"/S"});
+    const std::filesystem::path folder = app.folders.home() / ".cache" / "varnika";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+
+    testing::internal::CaptureStderr();
+    Program first(app.application);
+    HeadlessApplication other({"/S"});
+    // The second program's home is the first one's: they look for the same lock.
+    ::setenv("HOME", app.folders.home().c_str(), 1);
+    EXPECT_NO_THROW(Program{other.application});
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    const std::string line = "varnika: the lock folder " + folder.string()
+        + " is open to other users; running without the single-instance lock\n";
+    EXPECT_EQ(said, line + line);
+    EXPECT_FALSE(std::filesystem::exists(folder / platform::InstanceLock::fileName(TOnlyOneProgram::MutexName)));
 }
 
 TEST(Modes, TheFirstInstanceKeepsTheLockUntilItEnds)

@@ -10,7 +10,11 @@ pass() { echo "ok: $*"; }
 
 work=$(mktemp -d /tmp/varnika-program-test-XXXXXX)
 chmod 700 "$work"
-export XDG_RUNTIME_DIR=$work
+# The home folder keeps the instance lock: a private one meets no other program's lock. The session's runtime
+# folder, which Qt wants, plays no part in it.
+export HOME=$work
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 unset QT_QPA_PLATFORM
 # A silent sound device: the machines that run this have no sound card, and the test needs none.
 export SDL_AUDIODRIVER=dummy
@@ -55,6 +59,18 @@ find_window() {
   done
 }
 
+# Waits for a viewable window of process $1 that is not the full screen (its error box); prints its id.
+find_error_box() {
+  local pid=$1 i v
+  find_window "$pid" >/dev/null
+  for ((i = 0; i < 60; i++)); do
+    for v in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && { echo "$v"; return; }
+    done
+    sleep 0.05
+  done
+}
+
 # Starts the program with the arguments given and waits for its end; sets rc to its exit code and maps to
 # the number of windows it mapped on the display meanwhile.
 run_counting_maps() {
@@ -95,11 +111,16 @@ for target in "500 400" "0 0" "1023 767" "15 15"; do
   fi
 done
 
-# A second start, in any mode, ends at once with exit code 0 and shows nothing.
+# A second start, in any mode, ends at once with exit code 0 and shows nothing, whether or not the daemon that
+# starts it gives it a session's runtime folder.
 for args in "/s" "/c" "" "/p 1234"; do
   run_counting_maps $args
   [ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "second start '$args' refused" || fail "second start '$args': exit code $rc, $maps windows mapped"
 done
+unset XDG_RUNTIME_DIR
+run_counting_maps /s 2>/dev/null
+export XDG_RUNTIME_DIR=$work/runtime
+[ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "second start without a runtime folder refused" || fail "second start without a runtime folder: exit code $rc, $maps windows mapped"
 
 # Sends signal $1 to the screensaver $2: it ends the way a termination request does, with exit code 0, and
 # gives the pointer back.
@@ -155,15 +176,7 @@ wait_exit $saver 5
 "$work/bare/varnika" /s &
 saver=$!
 pids+=($saver)
-find_window $saver >/dev/null
-box=""
-for ((i = 0; i < 60; i++)); do
-  for v in $(xdotool search --onlyvisible --pid $saver 2>/dev/null); do
-    [ "$(xwininfo -id "$v" | awk '/Width/{print $NF}')" != 1024 ] && box=$v
-  done
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+box=$(find_error_box $saver)
 if [ -n "$box" ] && [ "$(xdotool getwindowname "$box")" = "Varnika" ]; then
   pass "bare /s: the error box titled Varnika is shown"
 else
@@ -178,6 +191,19 @@ if kill -0 $saver 2>/dev/null; then pass "bare /s: movements and a click before 
 xdotool click --repeat 2 --delay 80 1
 wait_exit $saver 5
 [ "$rc" = 0 ] && pass "bare /s: a double click ends it with exit code 0" || fail "bare /s: a double click gave $rc"
+
+# A FIFO in place of the settings file holds nothing up: the error box comes, and SIGTERM ends the program.
+mkdir -p "$work/fifo/setting"
+cp "$built" "$work/fifo/varnika"
+mkfifo "$work/fifo/setting/mfz.dat"
+"$work/fifo/varnika" /s &
+saver=$!
+pids+=($saver)
+box=$(find_error_box $saver)
+[ -n "$box" ] && pass "FIFO settings file: the error box is shown" || fail "FIFO settings file: no error box"
+kill -TERM $saver
+wait_exit $saver 5
+[ "$rc" = 0 ] && pass "FIFO settings file: SIGTERM ends it with exit code 0" || fail "FIFO settings file: SIGTERM gave $rc"
 
 # Settings mode: the dialog, and nothing else, is on screen; a new start is refused meanwhile.
 # "-reverse" is also an option of the toolkit's: the mode still sees "-reverse" first, not the "/p" after it.

@@ -126,3 +126,28 @@ TEST(Statistics, TheyAreSavedWhereTheApplicationKeepsItsFilesAfterEveryGame)
               "3\r\n" + f.engine.E2 + "\r\n30\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\nextra\r\n");
     EXPECT_FALSE(std::filesystem::exists(f.app.folders.settingsFile()));
 }
+
+TEST(Statistics, APriceThatOverflowsTheMoneySpentStopsTheEngineAndNeverReachesTheFile)
+{
+    ManyGames played(HeadlessOptions{.settings = "0\r\n0\r\n0\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n1e308\r\n", .seed = 4});
+    std::vector<std::string> savedFiles;
+    played.f.app.windows.onShow = [&](platform::Form& form) {
+        if (dynamic_cast<ResultFrame*>(&form) != nullptr)
+            savedFiles.push_back(played.f.app.folders.readSettings());
+    };
+    auto& boxes = played.f.app.windows.errorBoxes;
+    played.f.app.loop.runUntil([&] { return !boxes.empty() && boxes.back().text == "Floating point overflow."; },
+                               10 * 4000);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Floating point overflow.");
+
+    // The second ticket cannot be bought: the engine stands still with the first game's statistics saved.
+    const std::size_t games = savedFiles.size();
+    played.f.app.loop.runFor(20'000);
+    EXPECT_EQ(savedFiles.size(), games);
+    EXPECT_EQ(played.f.engine.E3, "1E308");
+    savedFiles.push_back(played.f.app.folders.readSettings());
+    for (const std::string& file : savedFiles)
+        EXPECT_EQ(file.find("INF"), std::string::npos) << file;
+    EXPECT_EQ(savedFiles.back().substr(0, 11), "1\r\n0\r\n1E308");
+}

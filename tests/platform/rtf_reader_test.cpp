@@ -2,8 +2,10 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/lines.h"
+#include "core/regular_file.h"
 #include "core/rtf_reader.h"
 
+#include "support/child_process.h"
 #include "support/valid_utf8.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using platform::Alignment;
@@ -363,6 +367,29 @@ TEST(RtfFile, MissingOrUnreadableFileIsAnError)
             EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
         }
     }
+}
+
+TEST(RtfFile, NothingButASmallRegularFileIsReadAndNothingElseBlocksTheDialog)
+{
+    const std::filesystem::path folder = testing::TempDir() + "varnika-help-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "fifo.rtf").string(), device = (folder / "zero.rtf").string();
+    const std::string large = (folder / "large.rtf").string();
+    ::mkfifo(fifo.c_str(), 0600);
+    std::filesystem::create_symlink("/dev/zero", device);
+    std::ofstream(large, std::ios::binary) << "{\\rtf1 " << std::string(platform::kMaxFileBytes, 'x') << "}";
+    for (const std::string& path : {fifo, device, large}) {
+        SCOPED_TRACE(path);
+        const std::string said = inChild([&]() -> std::string {
+            try {
+                return "read " + platform::loadRichText(path).plainText().substr(0, 10);
+            } catch (const platform::Error& error) {
+                return error.what();
+            }
+        }, 5);
+        EXPECT_EQ(said, "Cannot open file " + path);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(RtfFile, ReadsAFileByteForByte)

@@ -101,7 +101,6 @@ struct WriteCase {
 
 TEST(TextNumber, WritesTheShortestTextOfFifteenSignificantDigits)
 {
-    const double inf = std::numeric_limits<double>::infinity();
     const WriteCase cases[] = {
         {0.1 + 0.2, ".", "0.3"},
         {0.1 + 0.2, ",", "0,3"},
@@ -126,13 +125,28 @@ TEST(TextNumber, WritesTheShortestTextOfFifteenSignificantDigits)
         {1e-100, ".", "1E-100"},
         {3.25, "\u066b", "3\u066b25"},
         {-0.0, ".", "0"},
-        {inf, ".", "INF"},
-        {-inf, ".", "-INF"},
-        {std::nan(""), ".", "NAN"},
+        {1e308, ".", "1E308"},
+        {-1.79769313486231e308, ",", "-1,79769313486231E308"}, // the largest fifteen digits that still read
+        {4.9e-324, ".", "4.94065645841247E-324"},               // the smallest, which reads back as itself
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(std::string("value ") + std::to_string(c.value) + " with '" + c.separator + "'");
         EXPECT_EQ(platform::toNumberText(c.value, withSeparator(c.separator)), c.expected);
+    }
+}
+
+TEST(TextNumber, NoTextIsWrittenThatCannotBeReadBack)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double largest = std::numeric_limits<double>::max();
+    for (double value : {inf, -inf, std::nan(""), largest, -largest, std::nextafter(largest, 0.0)}) {
+        SCOPED_TRACE(value);
+        try {
+            const std::string text = platform::toNumberText(value, {});
+            FAIL() << "wrote " << text;
+        } catch (const platform::OverflowError& error) {
+            EXPECT_STREQ(error.what(), "Floating point overflow");
+        }
     }
 }
 
@@ -198,6 +212,17 @@ TEST(TextNumbers, StepsWriteCellsBackNormalised)
     EXPECT_EQ(numbers.difference("007", "10"), "-3");
     EXPECT_EQ(numbers.product("1,5", "3"), "4,5");
     EXPECT_THROW(numbers.plus("2.5", 1), ConversionError);
+}
+
+TEST(TextNumbers, AResultBeyondTheLargestNumberRaisesOverflow)
+{
+    const TextNumbers numbers;
+    EXPECT_EQ(numbers.sum("1e308", "0"), "1E308");
+    EXPECT_THROW(numbers.sum("1e308", "1e308"), platform::OverflowError);
+    EXPECT_THROW(numbers.difference("-1e308", "1e308"), platform::OverflowError);
+    EXPECT_THROW(numbers.product("1e200", "1e200"), platform::OverflowError);
+    // Finite, but its fifteen-digit text would read as more than the largest number.
+    EXPECT_THROW(numbers.plus("1.7976931348623157e308", 1), platform::OverflowError);
 }
 
 TEST(FormatSettings, SystemFollowsTheEnvironmentAndLeavesTheProcessLocaleAlone)

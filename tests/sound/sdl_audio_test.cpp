@@ -3,6 +3,7 @@
 // asked for again soon.
 #include "core/errors.h"
 #include "sdl_audio_support.h"
+#include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "wave_file.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +111,28 @@ TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
         // The sound held before is gone with the failed open: there is nothing left to play.
         player->play();
         expectSilent();
+    }
+    fs::remove_all(folder);
+}
+
+TEST_F(SdlAudioTest, AFifoOrADeviceInPlaceOfASoundIsRefusedAtOnce)
+{
+    const fs::path folder = fs::temp_directory_path() / ("varnika-sdl-fifo-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string fifo = (folder / "fifo.wav").string(), device = (folder / "zero.wav").string();
+    ::mkfifo(fifo.c_str(), 0600);
+    fs::create_symlink("/dev/zero", device);
+    for (const std::string& path : {fifo, device}) {
+        SCOPED_TRACE(path);
+        const std::string said = inChild([&]() -> std::string {
+            try {
+                openedPlayer(path);
+                return "opened";
+            } catch (const platform::Error& error) {
+                return error.what();
+            }
+        }, 5);
+        EXPECT_EQ(said, "Couldn't open " + path);
     }
     fs::remove_all(folder);
 }

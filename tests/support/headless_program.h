@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-// A private runtime folder, so that instance locks of tests never meet a real program's, and a program
-// folder with its settings file.
+// A home folder of its own, so that instance locks of tests never meet a real program's or one another's, and
+// a program folder with its settings file.
 class TestFolders {
 public:
     static constexpr const char* installedSettings = "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
@@ -28,9 +28,9 @@ public:
         std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/varnika-test-XXXXXX"
                                                                           : "/tmp/varnika-test-XXXXXX";
         root_ = ::mkdtemp(pattern.data());
-        std::filesystem::create_directory(runtime());
-        std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
-        ::setenv("XDG_RUNTIME_DIR", runtime().c_str(), 1);
+        std::filesystem::create_directory(home());
+        std::filesystem::permissions(home(), std::filesystem::perms::owner_all);
+        ::setenv("HOME", home().c_str(), 1);
         std::filesystem::create_directories(program() / "setting");
         std::filesystem::create_directory(program() / "Models");
         if (settings)
@@ -44,7 +44,7 @@ public:
     TestFolders(const TestFolders&) = delete;
     TestFolders& operator=(const TestFolders&) = delete;
 
-    std::filesystem::path runtime() const { return root_ / "runtime"; }
+    std::filesystem::path home() const { return root_ / "home"; }
     std::filesystem::path program() const { return root_ / "varnika"; }
     std::filesystem::path settingsFile() const { return program() / "setting" / "mfz.dat"; }
 

@@ -201,15 +201,20 @@ TEST(SettingsDialog, ThePriceFieldTakesDigitsAndOneSeparatorOfTheLocale)
     struct Case {
         const char* separator;
         std::u32string typed;
-        const char* shown;
+        std::string shown;
     };
     const Case cases[] = {
         {",", U"12.5", "12,5"},   {",", U"12,5", "12,5"},    {",", U"1.2.3", "1,23"},
         {".", U"12,5", "12.5"},   {".", U"7a b-8", "78"},    {",", U"1\b2", "2"},
         {",", U"12\b\b", ""},     {",", U"ж5+е,", "5,"},      {"\u066b", U"3.25", "3\u066b25"},
+        // A fraction typed first starts from a zero, so that the field always reads as a number.
+        {",", U".5", "0,5"},      {".", U",", "0."},         {",", U"1\b,5", "0,5"},
+        {"\u066b", U",", "0\u066b"}, {",", U"0,\b\b", ""},
+        // Digits stop where the number would pass the largest one there is (about 1.8 times ten to the 308th).
+        {".", std::u32string(400, U'9') + U".5", std::string(308, '9') + ".5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("separator ") + c.separator + ", shown " + c.shown);
+        SCOPED_TRACE(std::string("separator ") + c.separator + ", shown " + c.shown.substr(0, 20));
         HeadlessOptions options;
         options.format.decimalSeparator = c.separator;
         Dialog dialog(kFile, options);

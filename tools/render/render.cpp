@@ -80,11 +80,12 @@ int main(int argc, char** argv)
         std::cerr << "usage: varnika_render OUT.png [--form Form1|Form4|Form5] [--size WxH] [--run MS] [CHANGE...]\n";
         return 2;
     }
-    // A private runtime folder: the render never meets a running screensaver's instance lock.
-    char runtime[] = "/tmp/varnika-render-XXXXXX";
-    if (!::mkdtemp(runtime))
+    // A scratch folder of its own, also its home folder: the render never meets a running screensaver's
+    // instance lock.
+    char scratch[] = "/tmp/varnika-render-XXXXXX";
+    if (!::mkdtemp(scratch))
         return 1;
-    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    ::setenv("HOME", scratch, 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication qtApplication(argc, argv);
 
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
         platform::HeadlessWindowSystem windows(screen, &metrics);
         platform::RecordingAudio silence;
         // A program folder of its own, so that with --run the engine plays real games (sound off, pace 1500).
-        const std::filesystem::path folder = std::filesystem::path(runtime) / "program";
+        const std::filesystem::path folder = std::filesystem::path(scratch) / "program";
         std::filesystem::create_directories(folder / "setting");
         std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << "0\r\n0\r\n0\r\n1500\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
         platform::Application application(loop, windows, silence, {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }});
@@ -136,6 +137,6 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
-    std::filesystem::remove_all(runtime);
+    std::filesystem::remove_all(scratch);
     return status;
 }

@@ -1,0 +1,115 @@
+// The settings dialog's price field, for any keys typed: its text always reads as a number or is empty, holds
+// nothing but digits and at most one separator of the locale, and each key changes it by at most one character
+// at its end (a separator typed first brings the zero before it).
+#include "properties.h"
+
+#include "app/forms.h"
+#include "core/application.h"
+#include "core/errors.h"
+#include "core/text_number.h"
+#include "core/utf8.h"
+#include "core/virtual_loop.h"
+#include "headless/headless_window_system.h"
+#include "headless/memory_files.h"
+#include "headless/recording_audio.h"
+#include "windows/Unit3.h"
+
+#include <memory>
+
+namespace fuzz {
+
+namespace {
+
+// A settings dialog that is never shown, in a locale of the separator given: all the key filter needs.
+struct PriceField {
+    explicit PriceField(const char* separator)
+        : application(loop, windows, audio,
+                      {{}, "/program/varnika", {separator, ":"}, [] { return 0; },
+                       std::make_shared<platform::MemoryFiles>()}),
+          dialog(application, forms)
+    {
+    }
+
+    platform::VirtualLoop loop;
+    platform::HeadlessWindowSystem windows{{1024, 768}};
+    platform::RecordingAudio audio;
+    platform::Application application;
+    Forms forms;
+    TForm3 dialog;
+};
+
+// The three locales' fields, made once: a dialog is far slower to make than a few keys are to type.
+PriceField& fieldFor(unsigned char choice)
+{
+    static PriceField point("."), comma(","), arabic("\u066b");
+    PriceField* fields[] = {&point, &comma, &arabic};
+    return *fields[choice % 3];
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What the field may hold: digits, and at most one separator after at least one of them; and it reads as a
+// number.
+std::string checkText(const std::string& text, const std::string& separator, const platform::FormatSettings& format)
+{
+    bool separatorSeen = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (isDigit(text[i])) {
+            ++i;
+        } else if (!separatorSeen && i > 0 && text.compare(i, separator.size(), separator) == 0) {
+            separatorSeen = true;
+            i += separator.size();
+        } else {
+            return "holds '" + text + "'";
+        }
+    }
+    if (!text.empty() && !platform::parseNumber(text, format))
+        return "'" + text + "' reads as no number";
+    return {};
+}
+
+} // namespace
+
+std::string priceKeyProperties(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return {};
+    PriceField& field = fieldFor(static_cast<unsigned char>(bytes[0]));
+    platform::Edit& edit = field.dialog.Edit1;
+    const platform::FormatSettings& format = field.application.format();
+    const std::string& separator = format.decimalSeparator;
+    // What the field can hold when the dialog opens on a file the dialog itself wrote, or the arrows left; the
+    // longest is a few digits short of the largest number there is.
+    const std::string starts[] = {"", "0", "10", "12" + separator + "5", "30000", std::string(300, '9')};
+    edit.setText(starts[static_cast<unsigned char>(bytes[1]) % 6]);
+
+    // The ASCII keys as they are, the other bytes as letters of the Cyrillic block.
+    for (unsigned char byte : bytes.substr(2)) {
+        const char32_t key = byte < 0x80 ? char32_t{byte} : char32_t{0x400} + byte;
+        const std::string before = edit.text();
+        edit.type(key);
+        const std::string& after = edit.text();
+        if (std::string problem = checkText(after, separator, format); !problem.empty())
+            return "after '" + before + "' and key " + std::to_string(static_cast<unsigned>(key)) + ": " + problem;
+
+        // The text without its last character: its continuation bytes, then the byte that leads them.
+        std::string lessOne = before;
+        while (!lessOne.empty()) {
+            const auto last = static_cast<unsigned char>(lessOne.back());
+            lessOne.pop_back();
+            if ((last & 0xC0) != 0x80)
+                break;
+        }
+        const bool oneMore = after.size() > before.size() && after.starts_with(before)
+            && platform::firstCharacter(std::string_view(after).substr(before.size())) != 0
+            && (after.size() - before.size() <= 4);
+        const bool zeroAndSeparator = before.empty() && after == "0" + separator;
+        if (after != before && !oneMore && after != lessOne && !zeroAndSeparator)
+            return "key " + std::to_string(static_cast<unsigned>(key)) + " turned '" + before + "' into '" + after + "'";
+        if (key == platform::Edit::backspace && after != lessOne)
+            return "Backspace turned '" + before + "' into '" + after + "'";
+    }
+    return {};
+}
+
+} // namespace fuzz
