@@ -84,8 +84,7 @@ std::size_t scriptRuns(const QString& text)
     return runs;
 }
 
-} // namespace
-
+// What a laid-out caption holds in memory: its text, its layout and its glyphs.
 std::size_t captionCost(const QTextLayout& layout)
 {
     // Measured against the allocator on this Qt: a caption of a few letters takes some 1,200 bytes with its
@@ -98,6 +97,8 @@ std::size_t captionCost(const QTextLayout& layout)
     return sizeof(QTextLayout) + kLayoutBytes + kUnitBytes * static_cast<std::size_t>(text.size()) +
            kRunBytes * scriptRuns(text);
 }
+
+} // namespace
 
 CaptionCache::Caption CaptionCache::layOut(std::string_view text, const Face& f) const
 {

@@ -74,9 +74,6 @@ private:
     std::optional<Oversized> oversized_;
 };
 
-// What a laid-out caption holds in memory: its text, its layout and its glyphs.
-std::size_t captionCost(const QTextLayout& layout);
-
 class QtTextMetrics : public TextMetrics {
 public:
     explicit QtTextMetrics(CaptionCache& captions) : captions_(captions) {}
