@@ -28,12 +28,10 @@ floor_display=$number
 program_folder
 settings_at_pace 1500
 
-DISPLAY=:$saver_display "$work/program/varnika" /s 2>/dev/null &
-saver=$!
-pids+=($saver)
-DISPLAY=:$floor_display build-release/bench/varnika_floor 1500 2>/dev/null &
-floor=$!
-pids+=($floor)
+start_measured env DISPLAY=:$saver_display "$work/program/varnika" /s 2>/dev/null
+saver=$pid
+start_measured env DISPLAY=:$floor_display build-release/bench/varnika_floor 1500 2>/dev/null
+floor=$pid
 
 # Each line: the end of the interval in seconds, then each program's share of one core over it in percent.
 # Sampling starts 2 s after the start, as in run.sh: the start-up itself is the first-frame figure.
@@ -82,4 +80,4 @@ awk -v seconds="$seconds" -v machine="$(nproc) cores, $(awk -F': ' '/model name/
     printf "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#7f8c8d\" stroke-width=\"2\"/><text x=\"%d\" y=\"%d\">floor program</text>\n", left + 130, h - 14, left + 154, h - 14, left + 160, h - 10
     printf "</svg>\n"
   }' "$work/series.txt" >"$out"
-echo "plot written to $out"
+echo "plot written to $out ($(cpu_counting))"

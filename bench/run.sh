@@ -25,16 +25,14 @@ program_folder
 # Runs one program for the measuring time; prints "first-frame-ms cpu-percent peak-rss-mb".
 measure() {
   settings_at_pace 1500
-  local start=${EPOCHREALTIME/./}
-  VARNIKA_REPORT_FIRST_FRAME=1 "$@" 2>"$work/stderr" &
-  local pid=$!
-  pids+=($pid)
+  start_measured env VARNIKA_REPORT_FIRST_FRAME=1 "$@" 2>"$work/stderr"
   local frame=""
   for ((i = 0; i < 400; i++)); do
     frame=$(awk '/^first-frame/{print $2; exit}' "$work/stderr")
     [ -n "$frame" ] && break
     sleep 0.01
   done
+  local start=$(started_us $pid)
   sleep 2
   local before=$(cpu_ns $pid)
   sleep "$seconds"
@@ -80,6 +78,7 @@ echo
 echo "Varnika benchmark: medians of $runs runs, ${seconds} s each, pace 1500 ms, sound off, Xvfb 1024x768;"
 echo "the engine alone: medians of 5 runs of 3 s"
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo)"
+echo "$(cpu_counting)"
 echo
 printf '| %-26s | %10s | %10s | %6s |\n' "figure" "varnika" "floor" "ratio"
 printf '|%s|%s|%s|%s|\n' "----------------------------" "------------" "------------" "--------"

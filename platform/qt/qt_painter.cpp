@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -56,18 +57,27 @@ const QPixmap& PaintCache::pixmap(const Picture& picture, bool transparent)
     return it->second;
 }
 
+std::size_t PaintCache::ScaledKeyHash::operator()(const ScaledKey& key) const
+{
+    const auto& [resource, transparent, width, height] = key;
+    std::size_t h = std::hash<std::string>{}(resource);
+    for (const std::size_t part : {std::size_t{transparent}, static_cast<std::size_t>(width), static_cast<std::size_t>(height)})
+        h = h * 1000003u ^ part;
+    return h;
+}
+
 const QPixmap& PaintCache::scaled(const Picture& picture, bool transparent, QSize size)
 {
-    auto key = std::make_tuple(picture.resource, transparent, size.width(), size.height());
-    auto it = scaled_.find(key);
-    if (it == scaled_.end()) {
-        const QPixmap& original = pixmap(picture, transparent);
-        QPixmap result = original.size() == size || original.isNull()
-                             ? original
-                             : original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        it = scaled_.emplace(key, std::move(result)).first;
-    }
-    return it->second;
+    ScaledKey key{picture.resource, transparent, size.width(), size.height()};
+    if (const QPixmap* kept = scaled_.find(key))
+        return *kept;
+    const QPixmap& original = pixmap(picture, transparent);
+    if (original.size() == size || original.isNull())
+        return scaled_.insert(std::move(key), original, 0); // shares the original's pixels
+    QPixmap result = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto pixelBytes = static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()) *
+                            static_cast<std::size_t>(result.depth()) / 8;
+    return scaled_.insert(std::move(key), std::move(result), pixelBytes);
 }
 
 void QtPainter::drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent)

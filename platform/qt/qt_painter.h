@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/element.h"
+#include "core/lru_cache.h"
 #include "qt/fonts.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QSize>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,15 +27,26 @@ class Form;
 // colour taken out), and each font and caption.
 class PaintCache {
 public:
+    // Room for the background scaled to a screen of 3840 x 2160 beside the scaled barrels; a screen of
+    // another size scales its pictures anew, and the old sizes go as room is needed.
+    static constexpr std::size_t kMostScaledBytes = 48u << 20;
+
     CaptionCache& captions() { return captions_; }
 
     const QPixmap& pixmap(const Picture& picture, bool transparent);
     // The picture scaled to a size, once per size: the background follows the screen, not every paint.
+    // It stays valid until another scaled picture is asked for.
     const QPixmap& scaled(const Picture& picture, bool transparent, QSize size);
 
 private:
+    using ScaledKey = std::tuple<std::string, bool, int, int>;
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& key) const;
+    };
+
+    // The program's own pictures, each once: as many as it ships.
     std::map<std::pair<std::string, bool>, QPixmap> pixmaps_;
-    std::map<std::tuple<std::string, bool, int, int>, QPixmap> scaled_;
+    LruCache<ScaledKey, QPixmap, ScaledKeyHash> scaled_{kMostScaledBytes};
     CaptionCache captions_;
 };
 
