@@ -219,7 +219,7 @@ TForm1::TForm1(platform::Application& application, Forms& forms)
     X.OnContextPopup = [this] { XContextPopup(); };
     X.OnMouseMove = [this](platform::Point) { XMouseMove(); };
 
-    instanceLock_ = TOnlyOneProgram().keepLock();
+    instanceLock_ = TOnlyOneProgram(application).keepLock();
 }
 
 void TForm1::FormActivate()

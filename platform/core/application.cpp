@@ -2,13 +2,15 @@
 #include "core/application.h"
 
 #include "core/errors.h"
+#include "core/muted_audio.h"
+#include "core/unsaved_files.h"
 
 #include <utility>
 
 namespace platform {
 
 Application::Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment)
-    : loop_(loop), windows_(windows), audio_(audio), environment_(std::move(environment))
+    : loop_(loop), windows_(windows), audio_(&audio), environment_(std::move(environment))
 {
     loop_.setErrorHandler([this](std::exception_ptr error) { showException(error); });
 }
@@ -49,6 +51,13 @@ void Application::terminate()
 {
     terminated_ = true;
     loop_.quit();
+}
+
+void Application::standAside()
+{
+    environment_.files = std::make_shared<UnsavedFiles>(environment_.files);
+    mutedAudio_ = std::make_unique<MutedAudio>(*audio_);
+    audio_ = mutedAudio_.get();
 }
 
 std::string Application::paramStr(std::size_t i) const

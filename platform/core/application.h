@@ -21,6 +21,11 @@
 
 namespace platform {
 
+// A run started by hand is the only one: a second start ends at once. A screensaver daemon starts one run per
+// monitor, each drawing into a window it gives: those stand side by side, and only the one that holds the
+// lock keeps statistics. A preview stands aside: it takes no lock and keeps none.
+enum class Instances { Single, SideBySide, Preview };
+
 class Application {
 public:
     // Everything the program may need of its surroundings, handed in so that tests can supply their own.
@@ -40,6 +45,8 @@ public:
         // of its own (standard error).
         std::function<void(std::string_view line)> printLine = [](std::string_view line) { writeLine(stdout, line); };
         std::function<void(std::string_view line)> printError = [](std::string_view line) { writeLine(stderr, line); };
+        // How this run stands beside others of the program.
+        Instances instances = Instances::Single;
     };
 
     Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment);
@@ -91,6 +98,8 @@ public:
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageButtons buttons);
     // Writes a line to standard output.
     void printLine(std::string_view line) const { environment_.printLine(line); }
+    // Writes a line about a failure that has no box of its own to standard error.
+    void printError(std::string_view line) const { environment_.printError(line); }
 
     // The modal window on top, if one is up: the other forms take no input meanwhile.
     Form* modalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
@@ -99,8 +108,14 @@ public:
 
     EventLoop& loop() const { return loop_; }
     WindowSystem& windows() const { return windows_; }
-    Audio& audio() const { return audio_; }
+    Audio& audio() const { return *audio_; }
     Files& files() const { return *environment_.files; }
+
+    Instances instances() const { return environment_.instances; }
+    // The run stands aside for another that plays on another monitor: from now on the files are read as
+    // before, but what the program replaces stays in memory, so its games count for nothing beyond it, and its
+    // sounds are opened but not played, so that one screensaver is heard, not one per monitor.
+    void standAside();
 
 private:
     // The window a box stands above: the modal window on top, else the main form.
@@ -119,7 +134,8 @@ private:
 
     EventLoop& loop_;
     WindowSystem& windows_;
-    Audio& audio_;
+    Audio* audio_;
+    std::unique_ptr<Audio> mutedAudio_;
     Environment environment_;
     std::string title_;
     std::vector<std::unique_ptr<OwnedBase>> owned_;

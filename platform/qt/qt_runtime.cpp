@@ -2,17 +2,23 @@
 #include "qt/qt_runtime.h"
 
 #include "qt/fonts.h"
+#include "qt/hosted_window_system.h"
+#include "qt/qt_window_system.h"
 #include "qt/termination_signals.h"
 
 #include <QLibraryInfo>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace platform {
 
-QtRuntime::ToolkitDefaults::ToolkitDefaults()
+QtRuntime::ToolkitDefaults::ToolkitDefaults(bool hosted)
 {
+    // A run drawn into a host's window makes no window of its own: the toolkit only lays out and paints.
+    if (hosted)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // A move repaints a few small places. Through X shared memory each repaint first waits for the X
     // server to answer a round trip, so that it does not write over pixels the server may still be reading;
     // sending the few kilobytes of a move over the connection needs no answer. A user may still choose.
@@ -23,10 +29,21 @@ QtRuntime::ToolkitDefaults::ToolkitDefaults()
 QtRuntime::QtRuntime(int& argc, char** argv)
     : arguments_(argv + std::min(argc, 1), argv + argc),
       programName_(argc > 0 ? argv[0] : "varnika"),
+      hack_(hackRequestOf(arguments_, std::getenv("XSCREENSAVER_WINDOW"))),
       toolkitArgv_{programName_.data(), nullptr},
-      qtApplication_(toolkitArgc_, toolkitArgv_),
-      windows_(std::make_unique<QtWindowSystem>(loop_))
+      defaults_(hack_.has_value()),
+      qtApplication_(toolkitArgc_, toolkitArgv_)
 {
+    if (hack_) {
+        auto hosted = std::make_unique<HostedWindowSystem>(loop_, hack_->window);
+        hosted->onHostGone([this] {
+            if (hostGone_)
+                hostGone_();
+        });
+        windows_ = std::move(hosted);
+    } else {
+        windows_ = std::make_unique<QtWindowSystem>(loop_);
+    }
     // The last window closing is no reason to end: only the program's own handlers end it.
     QApplication::setQuitOnLastWindowClosed(false);
     if (toolkitTexts_.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
@@ -42,12 +59,19 @@ Application::Environment QtRuntime::environment() const
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         executable = std::filesystem::absolute(QCoreApplication::applicationFilePath().toStdString());
-    return {arguments_, executable, FormatSettings::system()};
+    Application::Environment environment{arguments_, executable, FormatSettings::system()};
+    if (hack_) {
+        // A host's window shows the screensaver itself, whatever else the command line says.
+        environment.arguments = {"/S"};
+        environment.instances = hack_->preview() ? Instances::Preview : Instances::SideBySide;
+    }
+    return environment;
 }
 
 void QtRuntime::terminateOnSignals(Application& application)
 {
     signals_ = std::make_unique<TerminationSignals>([&application] { application.terminate(); });
+    hostGone_ = [&application] { application.terminate(); };
 }
 
 } // namespace platform

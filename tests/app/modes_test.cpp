@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -188,17 +189,16 @@ TEST(Modes, ALockFolderOpenToOthersIsReportedInOneLineAndTheProgramRunsAsTheFirs
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(folder, std::filesystem::perms::all);
 
-    testing::internal::CaptureStderr();
     Program first(app.application);
     HeadlessApplication other({"/S"});
     // The second program's home is the first one's: they look for the same lock.
     ::setenv("HOME", app.folders.home().c_str(), 1);
     EXPECT_NO_THROW(Program{other.application});
-    const std::string said = testing::internal::GetCapturedStderr();
 
     const std::string line = "varnika: the lock folder " + folder.string()
-        + " is open to other users; running without the single-instance lock\n";
-    EXPECT_EQ(said, line + line);
+        + " is open to other users; running without the single-instance lock";
+    EXPECT_EQ(app.complaints, std::vector<std::string>{line});
+    EXPECT_EQ(other.complaints, std::vector<std::string>{line});
     EXPECT_FALSE(std::filesystem::exists(folder / platform::InstanceLock::fileName(TOnlyOneProgram::MutexName)));
 }
 
@@ -209,6 +209,68 @@ TEST(Modes, TheFirstInstanceKeepsTheLockUntilItEnds)
     EXPECT_FALSE(platform::InstanceLock(TOnlyOneProgram::MutexName).held());
     first.application.destroyForms();
     EXPECT_TRUE(platform::InstanceLock(TOnlyOneProgram::MutexName).held());
+}
+
+// Runs a screensaver that stands beside others for a while, with the fastest pace, and gives its games count.
+std::string gamesShownAfter(HeadlessApplication& app, Program& program, int ms)
+{
+    app.application.start();
+    app.loop.runFor(ms);
+    return program.forms.Form1->Label3.caption();
+}
+
+TEST(Instances, OfRunsSideBySideOnlyTheOneHoldingTheLockCountsAndAPreviewCountsNothing)
+{
+    const std::string fast = "0\r\n0\r\n0\r\n1\r\n1\r\nrub\r\n10\r\n";
+    HeadlessOptions sideBySide{.settings = fast, .instances = platform::Instances::SideBySide};
+    HeadlessOptions preview{.settings = fast, .instances = platform::Instances::Preview};
+
+    HeadlessApplication previewFirst({"/S"}, preview);
+    Program previewProgram(previewFirst.application);
+    HeadlessApplication holder({"/S"}, sideBySide);
+    ::setenv("HOME", previewFirst.folders.home().c_str(), 1); // one home, one lock for all three
+    Program holderProgram(holder.application);
+    HeadlessApplication other({"/S"}, sideBySide);
+    ::setenv("HOME", previewFirst.folders.home().c_str(), 1);
+    Program otherProgram(other.application);
+
+    EXPECT_FALSE(platform::InstanceLock(TOnlyOneProgram::MutexName).held()) << "the holder keeps the lock";
+    const std::string shownByPreview = gamesShownAfter(previewFirst, previewProgram, 30'000);
+    const std::string shownByHolder = gamesShownAfter(holder, holderProgram, 30'000);
+    const std::string shownByOther = gamesShownAfter(other, otherProgram, 30'000);
+
+    // All three play and show their own games; only the holder's file counts them.
+    for (const std::string& shown : {shownByPreview, shownByHolder, shownByOther})
+        EXPECT_NE(shown, "Сыгранно игр: 0");
+    EXPECT_EQ(previewFirst.folders.readSettings(), fast);
+    EXPECT_EQ(other.folders.readSettings(), fast);
+    const std::string holderFile = holder.folders.readSettings();
+    EXPECT_EQ("Сыгранно игр: " + holderFile.substr(0, holderFile.find("\r\n")), shownByHolder);
+    EXPECT_TRUE(other.complaints.empty());
+    EXPECT_TRUE(other.windows.errorBoxes.empty());
+
+    // One screensaver is heard, not one per monitor: the others open their sounds but never play them.
+    const auto plays = [](const HeadlessApplication& app) {
+        return std::count_if(app.audio.events.begin(), app.audio.events.end(),
+                             [](const auto& event) { return event.action == "play"; });
+    };
+    const auto opens = [](const HeadlessApplication& app) {
+        return std::count_if(app.audio.events.begin(), app.audio.events.end(),
+                             [](const auto& event) { return event.action.starts_with("open "); });
+    };
+    EXPECT_GT(plays(holder), 100);
+    EXPECT_EQ(plays(other), 0);
+    EXPECT_EQ(plays(previewFirst), 0);
+    EXPECT_GT(opens(other), 100);
+}
+
+TEST(Instances, ARunStartedByHandStillEndsBesideAScreensaverThatHoldsTheLock)
+{
+    HeadlessApplication holder({"/S"}, {.instances = platform::Instances::SideBySide});
+    Program holderProgram(holder.application);
+    HeadlessApplication byHand({});
+    ::setenv("HOME", holder.folders.home().c_str(), 1);
+    EXPECT_THROW(Program{byHand.application}, platform::ProcessExit);
 }
 
 TEST(Modes, AKeyEndsTheScreensaverAfterItsHandlerCompletes)

@@ -67,6 +67,7 @@ struct HeadlessOptions {
     std::int64_t seed = 20261216;
     // Where the program keeps its files; the disk when none.
     std::shared_ptr<platform::Files> files = nullptr;
+    platform::Instances instances = platform::Instances::Single;
 };
 
 struct HeadlessApplication {
@@ -78,7 +79,7 @@ struct HeadlessApplication {
                        [seed = options.seed] { return seed; },
                        options.files ? options.files : std::make_shared<platform::DiskFiles>(),
                        [this](std::string_view line) { printed.emplace_back(line); },
-                       [this](std::string_view line) { complaints.emplace_back(line); }})
+                       [this](std::string_view line) { complaints.emplace_back(line); }, options.instances})
     {
     }
 

@@ -1,0 +1,204 @@
+// The window system of a run drawn into a window that a host gave (a screensaver daemon's, a preview's): the
+// program's screens painted into it together, no window of our own, no box and no input.
+#include "qt/hosted_window_system.h"
+
+#include "core/damage.h"
+#include "core/element.h"
+#include "core/event_loop.h"
+#include "core/form.h"
+
+#include <QDesktopServices>
+#include <QPainter>
+#include <QProcess>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// What the window system knows of one shown form, told of every change to it.
+class HostedWindowSystem::View : public FormView {
+public:
+    View(HostedWindowSystem& system, Form& form) : system_(system), form_(form) {}
+
+    void invalidate(const Rect& rect) override { system_.damage(system_.toWindow(form_, rect)); }
+    void elementChanged(const Element& element, const Rect& rect) override
+    {
+        entries.elementChanged(element);
+        invalidate(rect);
+    }
+    void formChanged() override
+    {
+        entries.forgetAll();
+        // Maximised, a form covers the whole screen the window shows.
+        if (form_.windowState() == WindowState::Maximized)
+            form_.clientAreaChanged({0, 0, kScreen.width, kScreen.height});
+        if (form_.shown())
+            system_.damage(system_.formArea(form_));
+    }
+
+    PaintEntries entries;
+
+private:
+    HostedWindowSystem& system_;
+    Form& form_;
+};
+
+HostedWindowSystem::HostedWindowSystem(EventLoop& loop, std::optional<std::uint32_t> window)
+    : loop_(loop),
+      surface_(window),
+      hostNews_(surface_.connection(), QSocketNotifier::Read),
+      metrics_(cache_.captions())
+{
+    QObject::connect(&hostNews_, &QSocketNotifier::activated, [this] { hearHost(); });
+    fitScreen();
+    loop_.post([this] { hearHost(); });
+}
+
+HostedWindowSystem::~HostedWindowSystem() = default;
+
+void HostedWindowSystem::fitScreen()
+{
+    const Size size = surface_.size();
+    picture_ = QImage(std::max(size.width, 1), std::max(size.height, 1), QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    origin_ = {(size.width - kScreen.width) / 2, (size.height - kScreen.height) / 2};
+    damage({0, 0, size.width, size.height});
+}
+
+Rect HostedWindowSystem::toWindow(const Form& form, const Rect& rect) const
+{
+    const Rect client = form.clientRect();
+    return rect.translated(origin_.x + client.left, origin_.y + client.top);
+}
+
+Rect HostedWindowSystem::formArea(const Form& form) const
+{
+    const Rect client = form.clientRect();
+    if (form.windowState() == WindowState::Maximized)
+        return {0, 0, picture_.width(), picture_.height()};
+    return toWindow(form, {0, 0, client.width, client.height});
+}
+
+void HostedWindowSystem::showForm(Form& form)
+{
+    auto& view = views_[&form];
+    if (!view) {
+        view = std::make_unique<View>(*this, form);
+        form.attachView(view.get());
+    }
+    std::erase(stack_, &form);
+    stack_.push_back(&form);
+    view->formChanged();
+}
+
+void HostedWindowSystem::hideForm(Form& form)
+{
+    if (std::find(stack_.begin(), stack_.end(), &form) == stack_.end())
+        return;
+    std::erase(stack_, &form);
+    damage(formArea(form));
+}
+
+void HostedWindowSystem::releaseForm(Form& form)
+{
+    hideForm(form);
+    form.attachView(nullptr);
+    views_.erase(&form);
+}
+
+void HostedWindowSystem::confineCursor(Form&, Rect) {}
+
+void HostedWindowSystem::openWithDesktop(std::string_view target)
+{
+    const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+void HostedWindowSystem::startProgram(const std::string& executable)
+{
+    QProcess::startDetached(QString::fromStdString(executable), {});
+}
+
+void HostedWindowSystem::errorBox(const Form*, std::string_view title, std::string_view text)
+{
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
+                 text.data());
+}
+
+MessageResult HostedWindowSystem::messageBox(const Form* owner, std::string_view title, std::string_view text,
+                                             MessageButtons)
+{
+    errorBox(owner, title, text);
+    return MessageResult::Cancel;
+}
+
+void HostedWindowSystem::damage(const Rect& windowRect)
+{
+    if (windowRect.empty())
+        return;
+    addDamage(damage_, windowRect);
+    if (paintPosted_)
+        return;
+    paintPosted_ = true;
+    loop_.post([this] { paintDamage(); });
+}
+
+void HostedWindowSystem::paintDamage()
+{
+    paintPosted_ = false;
+    std::vector<Rect> places = std::move(damage_);
+    damage_.clear();
+    {
+        QPainter painter(&picture_);
+        for (const Rect& place : places) {
+            // Every shown form that reaches into the place paints its part of it, bottom to top.
+            for (Form* form : stack_) {
+                const Rect area = formArea(*form);
+                const int left = std::max(place.left, area.left), top = std::max(place.top, area.top);
+                const Rect part{left, top, std::min(place.right(), area.right()) - left,
+                                std::min(place.bottom(), area.bottom()) - top};
+                if (part.empty())
+                    continue;
+                const Rect client = form->clientRect();
+                const Point at{origin_.x + client.left, origin_.y + client.top};
+                painter.save();
+                painter.translate(at.x, at.y);
+                View& view = *views_.at(form);
+                paintForm(painter, *form, view.entries.of(*form),
+                          {QRect(part.left - at.x, part.top - at.y, part.width, part.height)}, cache_);
+                painter.restore();
+            }
+        }
+    }
+    for (const Rect& place : places)
+        surface_.put(picture_, place);
+    surface_.flush();
+    // The replies to what was sent may have brought the host's news into Xlib's queue, where the connection's
+    // descriptor no longer shows it.
+    hearHost();
+}
+
+void HostedWindowSystem::hearHost()
+{
+    const X11HostSurface::News news = surface_.takeNews();
+    if (news.gone) {
+        hostNews_.setEnabled(false);
+        if (hostGone_)
+            hostGone_();
+        return;
+    }
+    if (news.resized) {
+        fitScreen();
+        for (auto& [form, view] : views_)
+            view->entries.forgetAll();
+    }
+    for (const Rect& exposed : news.exposed)
+        damage(exposed);
+}
+
+} // namespace platform
