@@ -6,6 +6,7 @@
 #include "sdl/sdl_audio.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -14,7 +15,12 @@ int main(int argc, char** argv)
         platform::SdlAudio audio(runtime.loop());
         platform::Application application(runtime.loop(), runtime.windows(), audio, runtime.environment());
         runtime.terminateOnSignals(application);
-        return runProgram(application);
+        const int code = runProgram(application);
+        // The forms are gone and nothing is saved on the way out. What is left is letting go of the sound
+        // device, which can wait for the sound server's next wake-up, over a second: a screensaver that its
+        // daemon or the user ends must be gone at once, and the system takes back the device and the display.
+        std::fflush(nullptr);
+        std::_Exit(code);
     } catch (const platform::Error& error) {
         // The command line asked for something that cannot be: there is no window yet to show it in.
         std::fprintf(stderr, "varnika: %s\n", error.what());
