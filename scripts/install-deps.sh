@@ -11,6 +11,8 @@ packages=(
   locales
   # tests, and a sound server of their own to hear the program through
   libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
+  # the X11 screensaver daemon that runs the program as its hack, a root window's colour, and screenshots
+  xscreensaver x11-xserver-utils imagemagick
   # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
   # draws the barrels' digits in
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue

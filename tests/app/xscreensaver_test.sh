@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The X11 screensaver daemon runs the installed program as one of its hacks: activated, the table shows in the
+# daemon's window; deactivated, the program is gone within a second; its games count in the user's own file,
+# and the installed one stays as it was. The daemon refuses to run as root, so a throwaway user runs it.
+# Usage: xscreensaver_test.sh path/to/build
+set -u
+build=$1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+[ "$(id -u)" = 0 ] || { echo "SKIP: needs root to make a throwaway user"; exit 77; }
+work=$(mktemp -d /tmp/varnika-xscreensaver-test-XXXXXX)
+chmod 755 "$work"
+user=vxs$(tr -dc 'a-z0-9' </dev/urandom | head -c 8)
+pids=()
+cleanup() {
+  pkill -KILL -u "$user" 2>/dev/null
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  userdel -r "$user" >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+useradd --create-home --shell /bin/sh "$user" || { echo "FAIL: cannot make a user"; exit 1; }
+home=$(getent passwd "$user" | cut -d: -f6)
+
+# Installed by root into a prefix the user cannot write, as a package would; the fastest pace, so that games
+# end within seconds.
+prefix=$work/usr
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+hack=$prefix/libexec/xscreensaver/varnika
+[ -x "$hack" ] || { echo "FAIL: no hack at $hack"; exit 1; }
+installed=$prefix/lib/varnika/setting/mfz.dat
+printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$installed"
+cp "$installed" "$work/installed.dat"
+
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp -noreset -ac >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$number
+
+# The user's own data folder, where the statistics go; the daemon's list holds the program alone.
+data=$home/data
+cat >"$home/.xscreensaver" <<CONFIG
+timeout:	0:30:00
+cycle:		0:00:00
+lock:		False
+fade:		False
+unfade:		False
+splash:		False
+dpmsEnabled:	False
+mode:		one
+selected:	0
+programs:	"Varnika"  $hack --root \\n
+CONFIG
+chown "$user:" "$home/.xscreensaver"
+as_user() {
+  runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_DATA_HOME="$data" \
+    SDL_AUDIODRIVER=dummy "$@"
+}
+as_user xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
+}
+is_paper() {
+  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
+  ((r > 180 && g > 150 && r >= b))
+}
+
+as_user xscreensaver-command -activate >/dev/null 2>&1
+running=
+for ((i = 0; i < 100; i++)); do running=$(pgrep -u "$user" -x varnika) && break; sleep 0.1; done
+[ -n "$running" ] && pass "activated, the daemon runs the program (pid $running)" || fail "the daemon did not run the program"
+sleep 12
+import -window root "$work/active.png"
+# 1280 x 1024 takes the 1024 x 768 table at 1.25, centred from y = 32: the ticket's middle is at 518,522.
+ticket=$(pixel "$work/active.png" $((518 * 5 / 4)) $((32 + 522 * 5 / 4)))
+is_paper "$ticket" && pass "the table shows in the daemon's window (ticket $ticket)" || fail "no table on screen (ticket $ticket)"
+
+as_user xscreensaver-command -deactivate >/dev/null 2>&1
+gone=
+for ((i = 0; i < 20; i++)); do pgrep -u "$user" -x varnika >/dev/null || { gone=1; break; }; sleep 0.05; done
+[ -n "$gone" ] && pass "deactivated, the program ended within a second" || fail "the program still runs after a second"
+
+counted=$(head -1 "$data/varnika/setting/mfz.dat" 2>/dev/null | tr -d '\r')
+[ -n "$counted" ] && [ "$counted" -gt 0 ] && pass "its $counted games count in the user's file" \
+  || fail "the user's file counts \"$counted\" games"
+cmp -s "$installed" "$work/installed.dat" && pass "the installed file is unchanged" || fail "the installed file changed"
+
+if [ $failures -ne 0 ]; then
+  cat "$work/daemon.log" | tail -20
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all passed"
