@@ -31,12 +31,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a virtual display of 1024 x 768; sets `number` to its number. (Not to be called in a subshell: its
-# process must be remembered for the cleanup.)
+# Starts a virtual display, 1024 x 768 unless another size is given (WIDTHxHEIGHT); sets `number` to its
+# number. (Not to be called in a subshell: its process must be remembered for the cleanup.)
 start_display() {
   local fd
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   pids+=($!)
   read -r -t 10 -u "$fd" number
 }

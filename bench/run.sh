@@ -20,6 +20,7 @@ build_release varnika varnika_floor varnika_headless_games varnika_phases
 
 start_display
 export DISPLAY=:$number
+table_display=$DISPLAY
 program_folder
 
 # Runs one program for the measuring time; prints "first-frame-ms cpu-percent peak-rss-mb".
@@ -52,6 +53,20 @@ for ((r = 1; r <= runs; r++)); do
   measure "$work/program/varnika" /s >>"$work/varnika.txt"
   measure build-release/bench/varnika_floor 1500 >>"$work/floor.txt"
 done
+# Drawn into the root window as a screensaver daemon's hack, scaled to fit, against the floor at the same size.
+for size in 1024x768 1920x1080; do
+  start_display "$size"
+  export DISPLAY=:$number
+  : >"$work/hack-$size.txt"
+  : >"$work/hack-floor-$size.txt"
+  for ((r = 1; r <= runs; r++)); do
+    echo "hack mode at $size, run $r of $runs ..." >&2
+    measure "$work/program/varnika" --root >>"$work/hack-$size.txt"
+    measure build-release/bench/varnika_floor 1500 >>"$work/hack-floor-$size.txt"
+  done
+done
+export DISPLAY=$table_display
+
 # The engine alone takes seconds, and this machine's speed wanders most over short spans: five runs.
 for ((r = 1; r <= 5; r++)); do
   build-release/bench/varnika_headless_games 3 >"$work/headless-run.txt"
@@ -85,6 +100,12 @@ printf '|%s|%s|%s|%s|\n' "----------------------------" "------------" "--------
 printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" "$(ratio "$v_cpu" "$f_cpu")"
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
 printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
+for size in 1024x768 1920x1080; do
+  h_cpu=$(column "$work/hack-$size.txt" 2); hf_cpu=$(column "$work/hack-floor-$size.txt" 2)
+  h_mem=$(column "$work/hack-$size.txt" 3); hf_mem=$(column "$work/hack-floor-$size.txt" 3)
+  printf '| %-26s | %10s | %10s | %6s |\n' "hack $size: CPU, %" "$h_cpu" "$hf_cpu" "$(ratio "$h_cpu" "$hf_cpu")"
+  printf '| %-26s | %10s | %10s | %6s |\n' "hack $size: peak RSS, MB" "$h_mem" "$hf_mem" "$(ratio "$h_mem" "$hf_mem")"
+done
 printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
 printf '| %-26s | %10s | %10s | %6s |\n' "  the same, saved to disk" "$saved_games" "" ""
 printf '| %-26s | %10s | %10s | %6s |\n' "one statistics save, us" "$save" "" ""

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,8 @@ HostedWindowSystem::HostedWindowSystem(EventLoop& loop, std::optional<std::uint3
       hostNews_(surface_.connection(), QSocketNotifier::Read),
       metrics_(cache_.captions())
 {
+    // The benchmark asks when the first frame was complete.
+    reportFirstFrame_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
     QObject::connect(&hostNews_, &QSocketNotifier::activated, [this] { hearHost(); });
     fitScreen();
     loop_.post([this] { hearHost(); });
@@ -178,6 +181,12 @@ void HostedWindowSystem::paintDamage()
     for (const Rect& place : places)
         surface_.put(picture_, place);
     surface_.flush();
+    if (reportFirstFrame_ && !stack_.empty()) {
+        reportFirstFrame_ = false;
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first-frame %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    }
     // The replies to what was sent may have brought the host's news into Xlib's queue, where the connection's
     // descriptor no longer shows it.
     hearHost();

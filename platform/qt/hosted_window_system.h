@@ -76,6 +76,7 @@ private:
     std::vector<Rect> damage_;
     bool paintPosted_ = false;
     Point origin_;
+    bool reportFirstFrame_ = false;
     std::function<void()> hostGone_;
 };
 
