@@ -154,6 +154,9 @@ void HostedWindowSystem::damage(const Rect& windowRect)
 void HostedWindowSystem::paintDamage()
 {
     paintPosted_ = false;
+    // Until the program shows its first screen the host's window keeps what it shows: no black frame first.
+    if (stack_.empty())
+        return;
     std::vector<Rect> places = std::move(damage_);
     damage_.clear();
     {
@@ -181,7 +184,7 @@ void HostedWindowSystem::paintDamage()
     for (const Rect& place : places)
         surface_.put(picture_, place);
     surface_.flush();
-    if (reportFirstFrame_ && !stack_.empty()) {
+    if (reportFirstFrame_) {
         reportFirstFrame_ = false;
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         std::fprintf(stderr, "first-frame %lld\n",
