@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -30,11 +31,28 @@ bool writeResourceFile(const QDir& folder, const std::vector<Entry>& entries)
     return true;
 }
 
+// A missing face would be replaced silently by whatever fontconfig finds, and the letters would change.
+bool haveFaces()
+{
+    bool all = true;
+    for (const char* family : {"Liberation Serif", "DejaVu Serif", "Comic Neue"}) {
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            std::fprintf(stderr, "the face %s is missing: run scripts/install-deps.sh\n", family);
+            all = false;
+        }
+    }
+    return all;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before the application starts, so that its font database is built from our faces alone.
+    qputenv("FONTCONFIG_FILE", VARNIKA_ARTWORK_FONTS);
     QGuiApplication app(argc, argv);
+    if (!haveFaces())
+        return 1;
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "--preview")
         return artwork::writePreview(args[2], args[3]) ? 0 : 1;
