@@ -20,7 +20,7 @@ inline constexpr QRgb kBarrelBackdrop = 0xFF260E04; // very dark brown, so the k
 inline constexpr QRgb kDialogBackdrop = 0xFFF0F0F0; // the settings dialog's own grey
 
 // Integer hashing rather than <random> distributions: those may differ between standard libraries,
-// and the committed PNGs must come out byte-identical on every rerun.
+// and the committed pictures must come out byte-identical on every rerun.
 std::uint32_t hash(std::uint32_t seed, int x, int y);
 double hash01(std::uint32_t seed, int x, int y);
 double valueNoise(std::uint32_t seed, double x, double y);
