@@ -106,19 +106,19 @@ Rgb shadeFace(double nx, double ny, double radiusPx)
 
 } // namespace
 
-QImage renderBarrel(QSize size, QPointF centre, double radius, const QString& number, double numberPx)
+QImage renderBarrel(QSize size, QPointF centre, double radius, const QString& number, double numberPx, int scale)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     constexpr int kGrid = 5; // supersampling gives the round edge a clean anti-aliased outline
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             double r = 0, g = 0, b = 0;
             int inside = 0;
             for (int sy = 0; sy < kGrid; ++sy) {
                 for (int sx = 0; sx < kGrid; ++sx) {
-                    const double nx = (x + (sx + 0.5) / kGrid - centre.x()) / radius;
-                    const double ny = (y + (sy + 0.5) / kGrid - centre.y()) / radius;
+                    const double nx = ((x + (sx + 0.5) / kGrid) / scale - centre.x()) / radius;
+                    const double ny = ((y + (sy + 0.5) / kGrid) / scale - centre.y()) / radius;
                     if (nx * nx + ny * ny > 1.0)
                         continue;
                     const Rgb c = shadeFace(nx, ny, radius);
@@ -142,17 +142,18 @@ QImage renderBarrel(QSize size, QPointF centre, double radius, const QString& nu
         painter.setRenderHint(QPainter::TextAntialiasing);
         QFont font("Comic Neue");
         font.setBold(true);
-        font.setPixelSize(static_cast<int>(std::lround(numberPx)));
+        font.setPixelSize(static_cast<int>(std::lround(numberPx * scale)));
         painter.setFont(font);
         painter.setPen(QColor(179, 56, 4));
         const QFontMetricsF metrics(font);
         const QRectF box = metrics.tightBoundingRect(number);
-        painter.drawText(QPointF(centre.x() - box.center().x(), centre.y() - box.center().y()), number);
+        const QPointF at = centre * scale;
+        painter.drawText(QPointF(at.x() - box.center().x(), at.y() - box.center().y()), number);
     }
     return image;
 }
 
-QImage makeBarrel(QSize size)
+QImage makeBarrel(QSize size, int scale)
 {
     // Each size is laid out so the disc fills its square and sits round the spot where the program
     // centres the number; what is left at the bottom-right carries a small contact shadow.
@@ -171,22 +172,24 @@ QImage makeBarrel(QSize size)
 
     // The shadow only darkens the backdrop; where it would be too faint to read it stays exact backdrop,
     // otherwise the keyed picture would carry a ragged halo of almost-backdrop pixels.
-    QImage shadow(size, QImage::Format_RGB32);
+    const QSize device = size * scale;
+    QImage shadow(device, QImage::Format_RGB32);
     const double br = qRed(kBarrelBackdrop), bg = qGreen(kBarrelBackdrop), bb = qBlue(kBarrelBackdrop);
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < device.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const double d = std::hypot(x + 0.5 - centre.x() - shadowOffset.x(), y + 0.5 - centre.y() - shadowOffset.y());
+        for (int x = 0; x < device.width(); ++x) {
+            const double d = std::hypot((x + 0.5) / scale - centre.x() - shadowOffset.x(),
+                                        (y + 0.5) / scale - centre.y() - shadowOffset.y());
             const double dark = 0.6 * smoothstep(radius + 1.2, radius - 0.8, d);
             line[x] = dark < 0.2 ? kBarrelBackdrop : rgb(br * (1 - dark), bg * (1 - dark), bb * (1 - dark));
         }
     }
-    const QImage face = renderBarrel(size, centre, radius, QString(), 0);
-    QImage subject(size, QImage::Format_ARGB32_Premultiplied);
+    const QImage face = renderBarrel(size, centre, radius, QString(), 0, scale);
+    QImage subject(device, QImage::Format_ARGB32_Premultiplied);
     subject.fill(Qt::transparent);
     // Shadow pixels are opaque where they differ from the backdrop, so keyedOver protects them too.
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
             if (shadow.pixel(x, y) != kBarrelBackdrop)
                 subject.setPixel(x, y, shadow.pixel(x, y));
     {

@@ -5,7 +5,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <thread>
 
 namespace artwork {
 
@@ -61,6 +63,24 @@ double fbm(std::uint32_t seed, double x, double y, int octaves)
         x = nx;
     }
     return sum / total;
+}
+
+double grain(std::uint32_t seed, double u, double v)
+{
+    // Value noise is exactly hash01 at whole coordinates, which keeps the 1x pictures as they always were.
+    return valueNoise(seed, u, v);
+}
+
+void forEachRow(int rows, const std::function<void(int row)>& work)
+{
+    const int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> threads;
+    for (int first = 0; first < workers; ++first) {
+        threads.emplace_back([first, workers, rows, &work] {
+            for (int row = first; row < rows; row += workers)
+                work(row);
+        });
+    }
 }
 
 double Rng::next()
@@ -130,7 +150,31 @@ QImage keyedOver(const QImage& subject, QRgb backdrop)
     return out;
 }
 
-QImage blurred(const QImage& image, int radius)
+namespace {
+
+// The radii of the three box passes whose combined spread (variance) is `scale` times that of three passes
+// of `radius`; mixing two neighbouring radii gets close where no single whole radius does.
+std::array<int, 3> passRadii(int radius, int scale)
+{
+    auto variance = [](int r) { return ((2.0 * r + 1) * (2.0 * r + 1) - 1) / 12.0; };
+    const double target = 3 * variance(radius) * scale * scale;
+    const int low = static_cast<int>(std::floor((std::sqrt(4 * target + 1) - 1) / 2));
+    std::array<int, 3> best{low, low, low};
+    double bestError = std::abs(3 * variance(low) - target);
+    for (int wider = 1; wider <= 3; ++wider) {
+        const double error = std::abs((3 - wider) * variance(low) + wider * variance(low + 1) - target);
+        if (error < bestError) {
+            bestError = error;
+            for (int i = 0; i < 3; ++i)
+                best[static_cast<std::size_t>(i)] = i < wider ? low + 1 : low;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QImage blurred(const QImage& image, int radius, int scale)
 {
     QImage img = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (radius < 1)
@@ -138,7 +182,7 @@ QImage blurred(const QImage& image, int radius)
     const int w = img.width();
     const int h = img.height();
     std::vector<int> buf(static_cast<std::size_t>(std::max(w, h)) * 4);
-    auto pass = [&](bool horizontal) {
+    auto pass = [&](bool horizontal, int boxRadius) {
         const int lines = horizontal ? h : w;
         const int len = horizontal ? w : h;
         for (int l = 0; l < lines; ++l) {
@@ -156,7 +200,7 @@ QImage blurred(const QImage& image, int radius)
             }
             for (int i = 0; i < len; ++i) {
                 int sum[4] = {0, 0, 0, 0};
-                for (int k = -radius; k <= radius; ++k) {
+                for (int k = -boxRadius; k <= boxRadius; ++k) {
                     const int j = i + k;
                     // Edges fade to nothing rather than smearing the border pixel inwards.
                     if (j < 0 || j >= len)
@@ -164,16 +208,24 @@ QImage blurred(const QImage& image, int radius)
                     for (int c = 0; c < 4; ++c)
                         sum[c] += buf[static_cast<std::size_t>(j) * 4 + static_cast<std::size_t>(c)];
                 }
-                const int n = 2 * radius + 1;
+                const int n = 2 * boxRadius + 1;
                 pixel(i) = qRgba(sum[1] / n, sum[2] / n, sum[3] / n, sum[0] / n);
             }
         }
     };
-    for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
+    for (const int passRadius : passRadii(radius, scale)) {
+        pass(true, passRadius);
+        pass(false, passRadius);
     }
     return img;
+}
+
+void drawLayer(QPainter& painter, const QImage& layer)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(0, 0, layer);
+    painter.restore();
 }
 
 QPainterPath textPath(const QString& text, const QString& family, double pixelSize, bool bold)

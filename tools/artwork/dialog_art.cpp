@@ -88,27 +88,29 @@ void drawLaurel(QPainter& p, QPointF base, double side)
 
 } // namespace
 
-QImage makeEmblem()
+QImage makeEmblem(int scale)
 {
     const QSize size(165, 205);
-    QImage art(size, QImage::Format_ARGB32_Premultiplied);
+    QImage art(size * scale, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     const QRectF shieldRect(22.5, 22, 120, 148);
     const QPainterPath shield = shieldPath(shieldRect);
 
-    QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
+    QImage shadow(size * scale, QImage::Format_ARGB32_Premultiplied);
     shadow.fill(Qt::transparent);
     {
         QPainter s(&shadow);
         s.setRenderHint(QPainter::Antialiasing);
+        s.scale(scale, scale);
         s.setPen(Qt::NoPen);
         s.setBrush(QColor(40, 30, 20, 110));
         s.drawPath(shield.translated(3, 4));
     }
-    p.drawImage(0, 0, blurred(shadow, 3));
+    drawLayer(p, blurred(shadow, 3, scale));
 
     QRadialGradient field(shieldRect.center() + QPointF(-18, -30), 110);
     field.setColorAt(0.0, QColor(255, 176, 70));
@@ -148,17 +150,18 @@ QImage makeEmblem()
     drawLaurel(p, QPointF(87, 150), 1);
 
     const QPointF barrelCentre(82.5, 98);
-    QImage barrelShadow(size, QImage::Format_ARGB32_Premultiplied);
+    QImage barrelShadow(size * scale, QImage::Format_ARGB32_Premultiplied);
     barrelShadow.fill(Qt::transparent);
     {
         QPainter s(&barrelShadow);
         s.setRenderHint(QPainter::Antialiasing);
+        s.scale(scale, scale);
         s.setPen(Qt::NoPen);
         s.setBrush(QColor(70, 20, 0, 150));
         s.drawEllipse(barrelCentre + QPointF(2, 3), 31, 31);
     }
-    p.drawImage(0, 0, blurred(barrelShadow, 2));
-    p.drawImage(0, 0, renderBarrel(size, barrelCentre, 31, QStringLiteral("90"), 26));
+    drawLayer(p, blurred(barrelShadow, 2, scale));
+    drawLayer(p, renderBarrel(size, barrelCentre, 31, QStringLiteral("90"), 26, scale));
 
     const QPainterPath star = starPath(QPointF(82.5, 22), 17, 7.2);
     p.setPen(QPen(QColor(90, 40, 8), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -200,16 +203,17 @@ QImage makeEmblem()
     return keyedOver(art, kDialogBackdrop);
 }
 
-QImage makeContactIcon()
+QImage makeContactIcon(int scale)
 {
-    constexpr int kScale = 8;
+    // Drawn large and reduced: at this size the anti-aliasing of direct drawing is too coarse.
+    const int enlarge = 8 * scale;
     const QSize size(13, 16);
-    QImage big(size * kScale, QImage::Format_ARGB32_Premultiplied);
+    QImage big(size * enlarge, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     {
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(kScale, kScale);
+        p.scale(enlarge, enlarge);
         QPainterPath bubble;
         bubble.addRoundedRect(QRectF(0.6, 1.2, 11.8, 10.0), 3.6, 3.6);
         QPainterPath tail;
@@ -230,7 +234,7 @@ QImage makeContactIcon()
         for (double x : {3.5, 6.5, 9.5})
             p.drawEllipse(QPointF(x, 6.5), 0.9, 0.9);
     }
-    return keyedOver(big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), kDialogBackdrop);
+    return keyedOver(big.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), kDialogBackdrop);
 }
 
 } // namespace artwork

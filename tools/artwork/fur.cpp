@@ -14,6 +14,11 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr double kBaseAngle = 0.42; // hair lies diagonally, down and to the right
+constexpr int kSteps = 14;          // half a streamline, in design pixels
+// Grain blended between the 1x grid points varies less than the grid's own values, and so does its average
+// along a streamline; these gains (the spread of that average at 1x over its spread at 2x and 3x, measured
+// over a 400 x 300 patch) give the larger strands the contrast of the 1x ones.
+constexpr double kStrandGain[] = {1.0, 1.20, 1.22};
 
 double hairAngle(double x, double y)
 {
@@ -44,28 +49,34 @@ double stripeField(double x, double y)
 
 } // namespace
 
-QImage makeFur()
+QImage makeFur(int scale)
 {
-    const int w = kWidth;
-    const int h = kHeight;
+    const int w = kWidth * scale;
+    const int h = kHeight * scale;
     std::vector<float> dirX(static_cast<std::size_t>(w * h));
     std::vector<float> dirY(dirX.size());
     std::vector<float> stripe(dirX.size());
-    for (int y = 0; y < h; ++y) {
+    std::vector<double> speckle(dirX.size());
+    forEachRow(h, [&](int y) {
+        const double v = designAt(y, scale);
         for (int x = 0; x < w; ++x) {
-            const double a = hairAngle(x, y);
+            const double u = designAt(x, scale);
+            const double a = hairAngle(u, v);
             const auto i = static_cast<std::size_t>(y * w + x);
             dirX[i] = static_cast<float>(std::cos(a));
             dirY[i] = static_cast<float>(std::sin(a));
-            stripe[i] = static_cast<float>(stripeField(x, y));
+            stripe[i] = static_cast<float>(stripeField(u, v));
+            speckle[i] = grain(301, u, v);
         }
-    }
+    });
 
     // Line integral convolution: averaging noise along the hair direction turns speckle into strands.
     // Fine noise gives single hairs, coarse noise gives the clumps that hair naturally falls into.
+    // The streamline keeps its physical length at every scale, walked in steps of one device pixel.
     Canvas canvas(w, h);
-    constexpr int kSteps = 14;
-    for (int y = 0; y < h; ++y) {
+    const int steps = kSteps * scale;
+    const double strandGain = kStrandGain[scale - 1];
+    forEachRow(h, [&](int y) {
         for (int x = 0; x < w; ++x) {
             double fine = 0;
             double clump = 0;
@@ -74,14 +85,14 @@ QImage makeFur()
             for (int dir = -1; dir <= 1; dir += 2) {
                 double px = x + 0.5;
                 double py = y + 0.5;
-                for (int s = 0; s < kSteps; ++s) {
+                for (int s = 0; s < steps; ++s) {
                     const int ix = static_cast<int>(px);
                     const int iy = static_cast<int>(py);
                     if (ix < 0 || iy < 0 || ix >= w || iy >= h)
                         break;
                     const auto i = static_cast<std::size_t>(iy * w + ix);
-                    fine += hash01(301, ix, iy);
-                    clump += valueNoise(302, px / 2.2, py / 2.2);
+                    fine += speckle[i];
+                    clump += valueNoise(302, px / scale / 2.2, py / scale / 2.2);
                     stripeSmear += stripe[i];
                     ++n;
                     px += dir * static_cast<double>(dirX[i]);
@@ -91,11 +102,13 @@ QImage makeFur()
             fine /= n;
             clump /= n;
             stripeSmear /= n;
-            const double strand = clamp01(0.5 + (fine - 0.5) * 4.2);
+            const double strand = clamp01(0.5 + (fine - 0.5) * 4.2 * strandGain);
             const double tuft = clamp01(0.5 + (clump - 0.5) * 3.0);
 
+            const double u = designAt(x, scale);
+            const double v = designAt(y, scale);
             // Broad colour: burnt amber patches drifting into deeper orange.
-            const double tone = fbm(401, x / 210.0, y / 210.0, 4);
+            const double tone = fbm(401, u / 210.0, v / 210.0, 4);
             double r = mix(124, 190, tone);
             double g = mix(48, 88, tone);
             double b = mix(10, 22, tone);
@@ -110,8 +123,8 @@ QImage makeFur()
 
             const double shade = 0.60 + 0.42 * strand + 0.30 * (tuft - 0.5);
             // Soft light from the upper left, and the corners sinking into shadow.
-            const double nx = (x - w * 0.5) / (w * 0.5);
-            const double ny = (y - h * 0.5) / (h * 0.5);
+            const double nx = (u - kWidth * 0.5) / (kWidth * 0.5);
+            const double ny = (v - kHeight * 0.5) / (kHeight * 0.5);
             const double light = 0.88 + 0.16 * clamp01(1.0 - std::hypot(nx + 0.45, ny + 0.55) * 0.7);
             const double vignette = 1.0 - 0.30 * smoothstep(0.55, 1.45, std::hypot(nx, ny));
             const double k = shade * light * vignette;
@@ -120,16 +133,17 @@ QImage makeFur()
             p[1] = static_cast<float>(g * k);
             p[2] = static_cast<float>(b * k);
         }
-    }
+    });
     QImage image = canvas.toImage();
 
     // Guard hairs: longer, glossier strands laid over the undercoat, following the same flow.
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     Rng rng(0xF0F0);
     for (int i = 0; i < 9000; ++i) {
-        double px = rng.range(-20, w + 20);
-        double py = rng.range(-20, h + 20);
+        double px = rng.range(-20, kWidth + 20);
+        double py = rng.range(-20, kHeight + 20);
         const double length = rng.range(10, 34);
         const bool light = rng.next() < 0.55;
         const double stripeHere = stripeField(px, py);

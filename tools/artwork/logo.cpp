@@ -8,18 +8,19 @@
 
 namespace artwork {
 
-QImage makeLogo()
+QImage makeLogo(int scale)
 {
     const QSize size(248, 100);
     // The logo lies over the panel's top-left corner, so it reuses the panel's own paper there: no seam.
-    QImage image = makeCreamPaper(521, 353, 11).copy(QRect(QPoint(0, 0), size));
-    image.setPixel(0, size.height() - 1, kCream);
+    QImage image = makeCreamPaper(521, 353, 11, scale).copy(QRect(QPoint(0, 0), size * scale));
+    image.setPixel(0, image.height() - 1, kCream);
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     // Soft contact shadows under the barrels, as if they stood on the panel.
-    QImage shadows(size, QImage::Format_ARGB32_Premultiplied);
+    QImage shadows(size * scale, QImage::Format_ARGB32_Premultiplied);
     shadows.fill(Qt::transparent);
     const double radius = 25.5;
     const double cy = 71.5;
@@ -27,17 +28,18 @@ QImage makeLogo()
     {
         QPainter s(&shadows);
         s.setRenderHint(QPainter::Antialiasing);
+        s.scale(scale, scale);
         s.setPen(Qt::NoPen);
         s.setBrush(QColor(90, 50, 10, 120));
         for (double x : xs)
             s.drawEllipse(QPointF(x + 1.5, cy + 2.5), radius, radius);
     }
-    p.drawImage(0, 0, blurred(shadows, 2));
+    drawLayer(p, blurred(shadows, 2, scale));
 
     const char* numbers[] = {"7", "23", "58", "90"};
     for (int i = 0; i < 4; ++i) {
-        const QImage barrel = renderBarrel(size, QPointF(xs[i], cy), radius, QString::fromLatin1(numbers[i]), 22);
-        p.drawImage(0, 0, barrel);
+        const QImage barrel = renderBarrel(size, QPointF(xs[i], cy), radius, QString::fromLatin1(numbers[i]), 22, scale);
+        drawLayer(p, barrel);
     }
 
     // The name: warm orange letters with a brown edge, a thin light keyline and a soft shadow beneath.
@@ -50,16 +52,17 @@ QImage makeLogo()
     place.translate(-box.left(), -box.top());
     name = place.map(name);
 
-    QImage glow(size, QImage::Format_ARGB32_Premultiplied);
+    QImage glow(size * scale, QImage::Format_ARGB32_Premultiplied);
     glow.fill(Qt::transparent);
     {
         QPainter g(&glow);
         g.setRenderHint(QPainter::Antialiasing);
+        g.scale(scale, scale);
         g.setPen(QPen(QColor(100, 40, 5, 150), 3.0));
         g.setBrush(QColor(100, 40, 5, 150));
         g.drawPath(name.translated(1.2, 1.8));
     }
-    p.drawImage(0, 0, blurred(glow, 1));
+    drawLayer(p, blurred(glow, 1, scale));
 
     const QRectF b = name.boundingRect();
     QLinearGradient fill(b.topLeft(), b.bottomLeft());

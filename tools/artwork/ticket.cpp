@@ -18,12 +18,14 @@ constexpr std::array<double, 10> kColumns = {2.5, 58, 114, 172, 232, 290, 346, 4
 constexpr std::array<double, 4> kTopRows = {1.5, 58, 116, 177.5};
 constexpr std::array<double, 4> kBottomRows = {182.5, 242, 300, 354.5};
 
-void paintParchment(Canvas& canvas)
+void paintParchment(Canvas& canvas, int scale)
 {
-    const int w = canvas.width;
-    const int h = canvas.height;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
+    const int w = kWidth;
+    const int h = kHeight;
+    for (int deviceY = 0; deviceY < canvas.height; ++deviceY) {
+        const double y = designAt(deviceY, scale);
+        for (int deviceX = 0; deviceX < canvas.width; ++deviceX) {
+            const double x = designAt(deviceX, scale);
             double r = 247, g = 224, b = 146;
             // Clouding and a few tea-coloured age stains.
             const double cloud = fbm(601, x / 130.0, y / 130.0, 5);
@@ -35,7 +37,7 @@ void paintParchment(Canvas& canvas)
             // Laid fibres, mostly along the sheet, and a fine tooth.
             const double fibre = (valueNoise(603, x / 16.0, y / 1.6) - 0.5) * 0.045
                 + (valueNoise(604, x / 2.0, y / 11.0) - 0.5) * 0.02;
-            const double tooth = (hash01(605, x, y) - 0.5) * 5;
+            const double tooth = (grain(605, x, y) - 0.5) * 5;
             r = r * (1 + fibre) + tooth;
             g = g * (1 + fibre) + tooth;
             b = b * (1 + fibre) + tooth * 0.8;
@@ -53,7 +55,7 @@ void paintParchment(Canvas& canvas)
             const double nx = (x - w * 0.5) / (w * 0.5);
             const double ny = (y - h * 0.5) / (h * 0.5);
             const double vignette = 1.0 - 0.09 * smoothstep(0.5, 1.4, std::hypot(nx, ny));
-            float* p = canvas.at(x, y);
+            float* p = canvas.at(deviceX, deviceY);
             p[0] = static_cast<float>(r * vignette);
             p[1] = static_cast<float>(g * vignette);
             p[2] = static_cast<float>(b * vignette);
@@ -61,10 +63,11 @@ void paintParchment(Canvas& canvas)
     }
 }
 
-void paintFibres(QImage& image)
+void paintFibres(QImage& image, int scale)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     Rng rng(0x71C7);
     for (int i = 0; i < 2600; ++i) {
         double x = rng.range(0, kWidth);
@@ -87,12 +90,13 @@ void paintFibres(QImage& image)
 }
 
 // Ink goes on a layer of its own so it can be printed with multiply and an uneven hand.
-QImage inkLayer()
+QImage inkLayer(int scale)
 {
-    QImage ink(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage ink(kWidth * scale, kHeight * scale, QImage::Format_ARGB32_Premultiplied);
     ink.fill(Qt::transparent);
     QPainter p(&ink);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     const QColor colour(122, 34, 20);
 
     for (const auto& rows : {kTopRows, kBottomRows}) {
@@ -151,23 +155,24 @@ QImage inkLayer()
 
 } // namespace
 
-QImage makeTicket()
+QImage makeTicket(int scale)
 {
-    Canvas canvas(kWidth, kHeight);
-    paintParchment(canvas);
+    Canvas canvas(kWidth * scale, kHeight * scale);
+    paintParchment(canvas, scale);
     QImage image = canvas.toImage();
-    paintFibres(image);
+    paintFibres(image, scale);
 
-    const QImage ink = inkLayer();
-    for (int y = 0; y < kHeight; ++y) {
+    const QImage ink = inkLayer(scale);
+    for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const auto* inkLine = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             const int a8 = qAlpha(inkLine[x]);
             if (a8 == 0)
                 continue;
             // Ink soaks in unevenly: a little lighter here and there, as with a real letterpress.
-            const double a = a8 / 255.0 * (0.80 + 0.20 * valueNoise(607, x / 3.0, y / 3.0));
+            const double soak = valueNoise(607, designAt(x, scale) / 3.0, designAt(y, scale) / 3.0);
+            const double a = a8 / 255.0 * (0.80 + 0.20 * soak);
             const double ir = qRed(inkLine[x]) / static_cast<double>(a8);
             const double ig = qGreen(inkLine[x]) / static_cast<double>(a8);
             const double ib = qBlue(inkLine[x]) / static_cast<double>(a8);

@@ -1,0 +1,26 @@
+# Runs the picture generator into a scratch folder and holds every file it writes to the committed one, byte for byte.
+# Arguments: -DGENERATOR=<varnika_artwork> -DCOMMITTED=<data/pictures> -DSCRATCH=<folder to draw into>
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND ${GENERATOR} ${SCRATCH} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed: ${status}")
+endif()
+
+file(GLOB drawn RELATIVE ${SCRATCH} ${SCRATCH}/*)
+file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*)
+if(NOT drawn STREQUAL committed)
+  message(FATAL_ERROR "the generator writes [${drawn}] but [${committed}] are committed")
+endif()
+set(differing "")
+foreach(name IN LISTS drawn)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${name} ${COMMITTED}/${name}
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    list(APPEND differing ${name})
+  endif()
+endforeach()
+if(differing)
+  message(FATAL_ERROR "redrawn differently from the committed pictures: ${differing}")
+endif()
+file(REMOVE_RECURSE ${SCRATCH})
