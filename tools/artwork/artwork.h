@@ -73,4 +73,9 @@ QImage makeBarrel(QSize size);
 
 bool writePreview(const QString& pictureFolder, const QString& outFile);
 
+// The program's icon, square, at the sizes the desktop's icon theme is given (varnika_<size>.png).
+inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+QImage makeAppIcon(int size);
+bool writeAppIcons(const QString& folder);
+
 } // namespace artwork
