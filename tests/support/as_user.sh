@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs a test as a user who is not root. Root may write into any folder, so a test of what happens where its
+# user may not write runs, when started as root (as CI starts it), as a user made for this run and removed after.
+# Usage: as_user.sh PROGRAM [ARGUMENTS...]
+set -u
+if [ "$(id -u)" -ne 0 ]; then
+  exec "$@"
+fi
+user=varnika-test-$$
+useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" || {
+  echo "as_user.sh: cannot make a user to run the test as" >&2
+  exit 1
+}
+trap 'userdel "$user" 2>/dev/null' EXIT
+trap 'exit 143' TERM INT HUP
+runuser -u "$user" -- "$@"
