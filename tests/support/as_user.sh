@@ -11,6 +11,15 @@ useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nolo
   echo "as_user.sh: cannot make a user to run the test as" >&2
   exit 1
 }
-trap 'userdel "$user" 2>/dev/null' EXIT
+# The user goes once the last of its processes has gone (the system may take a moment over it).
+remove_user() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    userdel "$user" 2>/dev/null && return
+    sleep 0.1
+  done
+  userdel "$user"
+}
+trap remove_user EXIT
 trap 'exit 143' TERM INT HUP
 runuser -u "$user" -- "$@"

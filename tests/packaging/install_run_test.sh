@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# An install into a prefix of root's, then the screensaver run from it by another user: the games are counted in
+# that user's own settings file and the installed one does not change.
+# Usage: install_run_test.sh BUILD_FOLDER
+set -u
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: installing into a folder that the user running the program may not write needs root"
+  exit 77
+fi
+
+work=$(mktemp -d /tmp/varnika-install-test-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# Other users may look into the prefix, as into /usr, and write nothing there.
+chmod 755 "$work"
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+installed=$work/prefix/lib/varnika/setting/mfz.dat
+# The fastest pace, the sound off: a game every three seconds or so.
+printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$installed"
+cp "$installed" "$work/installed.before"
+
+bash "$here/../support/as_user.sh" bash "$here/run_installed.sh" "$work/prefix/bin/varnika"
+rc=$?
+if cmp -s "$installed" "$work/installed.before"; then
+  echo "ok: the installed settings file is unchanged"
+else
+  echo "FAIL: the installed settings file changed:"; od -c "$installed" | head
+  rc=1
+fi
+exit $rc
