@@ -6,11 +6,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Varnika maintainers <maintainers@varnika.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lotto screensaver that plays the draw by itself")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lotto screensaver that plays the draw by itself
- Varnika plays a lotto draw of 90 numbered barrels game after game: it buys a
- ticket, draws barrels at the pace you choose, covers the hits with chips and
- keeps your statistics. It runs full screen (varnika /s) or as a hack of the
- X11 screensaver daemon (varnika --root); run varnika to open its settings.")
+# The long description; cpack indents it below the summary.
+set(CPACK_PACKAGE_DESCRIPTION "Varnika plays a lotto draw of 90 numbered barrels game after game: it buys a
+ticket, draws barrels at the pace you choose, covers the hits with chips and
+keeps your statistics. It runs full screen (varnika /s) or as a hack of the
+X11 screensaver daemon (varnika --root); run varnika to open its settings.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
