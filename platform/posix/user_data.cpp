@@ -19,20 +19,6 @@ bool isAbsolute(const char* path)
     return path && path[0] == '/';
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::filesystem::path dataFolderFrom(const char* xdgDataHome, const char* home, const char* accountHome)
@@ -74,7 +60,7 @@ bool createOnce(const std::filesystem::path& path, const std::string& bytes)
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         return false;
-    bool written = writeAll(file.get(), bytes) && ::fchmod(file.get(), 0600) == 0 && ::fsync(file.get()) == 0;
+    bool written = file.writeAll(bytes) && ::fchmod(file.get(), 0600) == 0 && ::fsync(file.get()) == 0;
     written = file.close() && written;
     const bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
     ::unlink(temporary.c_str());
