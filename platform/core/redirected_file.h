@@ -18,9 +18,6 @@ public:
     std::string read(const std::string& path) override;
     void replace(const std::string& path, const std::string& bytes) override;
 
-    const std::string& readFrom() const { return readFrom_; }
-    const std::string& writeTo() const { return writeTo_; }
-
 private:
     std::shared_ptr<Files> files_;
     std::string path_;

@@ -213,3 +213,22 @@ TEST_F(Installed, WithoutARoomForTheCopyTheGamesReadTheInstalledFileAndEverySave
         fs::remove_all(data());
     }
 }
+
+TEST_F(Installed, WithoutAnInstalledFileTheFirstSaveMakesTheUsersOwn)
+{
+    fs::remove(installed());
+    closeSettingFolder();
+    if (IsSkipped())
+        return;
+    const auto files = start();
+    try {
+        files->read(installed().string());
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const platform::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file " + installed().string());
+    }
+    files->replace(installed().string(), "0\r\n");
+    EXPECT_EQ(contents(own()), "0\r\n");
+    EXPECT_EQ(files->read(installed().string()), "0\r\n");
+    EXPECT_FALSE(fs::exists(installed()));
+}
