@@ -20,7 +20,8 @@ installed=$work/prefix/lib/varnika/setting/mfz.dat
 printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$installed"
 cp "$installed" "$work/installed.before"
 
-bash "$here/../support/as_user.sh" bash "$here/run_installed.sh" "$work/prefix/bin/varnika"
+# The run's script comes on standard input, so that the user need not reach the sources.
+bash "$here/../support/as_user.sh" bash -s "$work/prefix/bin/varnika" <"$here/run_installed.sh"
 rc=$?
 if cmp -s "$installed" "$work/installed.before"; then
   echo "ok: the installed settings file is unchanged"

@@ -35,6 +35,9 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-2.0-0 libx11-6 qt6-
   [[ ", $depends," == *", $library"[\ ,]* ]] && pass "Depends names $library" || fail "Depends lacks $library: $depends"
 done
 
+# One package test at a time on a machine, whichever checkout it comes from: they install the same package.
+exec {lockfd}>/run/lock/varnika-package-test.lock
+flock -w 600 "$lockfd" || { echo "FAIL: another package test kept the machine for ten minutes"; exit 1; }
 if dpkg-query -W -f='${Status}' varnika 2>/dev/null | grep -q "install ok installed"; then
   echo "FAIL: a varnika package is installed already; this test installs and removes its own"
   exit 1
