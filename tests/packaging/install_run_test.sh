@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An install into a prefix of root's, then the screensaver run from it by another user: the games are counted in
-# that user's own settings file and the installed one does not change.
+# that user's own settings file and the installed one does not change, nor does a second install replace it.
 # Usage: install_run_test.sh BUILD_FOLDER
 set -u
 build=$1
@@ -27,6 +27,14 @@ if cmp -s "$installed" "$work/installed.before"; then
   echo "ok: the installed settings file is unchanged"
 else
   echo "FAIL: the installed settings file changed:"; od -c "$installed" | head
+  rc=1
+fi
+# Installing again brings the program's own files up to date and leaves the settings file in place alone.
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+if cmp -s "$installed" "$work/installed.before"; then
+  echo "ok: a second install keeps the settings file in place"
+else
+  echo "FAIL: a second install overwrote the settings file"
   rc=1
 fi
 exit $rc
