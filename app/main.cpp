@@ -2,8 +2,10 @@
 #include "app/program.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/user_settings.h"
 #include "qt/qt_runtime.h"
 #include "sdl/sdl_audio.h"
+#include "store/settings_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,12 @@ int main(int argc, char** argv)
     try {
         platform::QtRuntime runtime(argc, argv);
         platform::SdlAudio audio(runtime.loop());
-        platform::Application application(runtime.loop(), runtime.windows(), audio, runtime.environment());
+        platform::Application::Environment environment = runtime.environment();
+        // Installed where the user may not write, the program keeps the user's statistics in the user's own
+        // folder.
+        environment.files = platform::userSettingsFiles(
+            std::move(environment.files), store::settingsPath(environment.executable.parent_path().string()));
+        platform::Application application(runtime.loop(), runtime.windows(), audio, std::move(environment));
         runtime.terminateOnSignals(application);
         const int code = runProgram(application);
         // The forms are gone and nothing is saved on the way out. What is left is letting go of the sound

@@ -18,6 +18,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue
   # sound
   libsdl2-dev
+  # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of what it installs
+  dpkg-dev desktop-file-utils appstream libxml2-utils man-db
 )
 
 missing=()

@@ -20,20 +20,6 @@ namespace platform {
 
 namespace {
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A link to the file is followed, so that the save replaces the file it points to, not the link. The
 // target's permissions come along, so that a save changes nothing but the contents.
 struct Target {
@@ -126,7 +112,7 @@ void DiskFiles::replace(const std::string& path, const std::string& bytes)
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         throw failure;
-    bool written = writeAll(file.get(), bytes) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
+    bool written = file.writeAll(bytes) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
     written = file.close() && written;
     try {
         if (written && beforeRename)

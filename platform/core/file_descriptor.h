@@ -1,6 +1,8 @@
 // An open file descriptor owned by one object, closed when the object goes.
 #pragma once
 
+#include <cerrno>
+#include <string>
 #include <unistd.h>
 
 namespace platform {
@@ -35,6 +37,21 @@ public:
         const int fd = fd_;
         fd_ = -1;
         return fd;
+    }
+
+    // Writes all the bytes, going on after a signal and after a short write; false when the system refused.
+    bool writeAll(const std::string& bytes) const
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
     }
 
     // Closes now, for a caller that must know whether the close (the last write-back) worked.

@@ -102,4 +102,9 @@ bool writePreview(const QString& pictureFolder, const QString& outFile);
 // Each large variant beside its 1x picture magnified pixel for pixel to the same size, to judge crispness.
 bool writeMontage(const QString& pictureFolder, const QString& outFile);
 
+// The program's icon, square, at the sizes the desktop's icon theme is given (varnika_<size>.png).
+inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+QImage makeAppIcon(int size);
+bool writeAppIcons(const QString& folder);
+
 } // namespace artwork

@@ -79,10 +79,13 @@ int main(int argc, char** argv)
         return artwork::writePreview(args[2], args[3]) ? 0 : 1;
     if (args.size() == 4 && args[1] == "--montage")
         return artwork::writeMontage(args[2], args[3]) ? 0 : 1;
+    if (args.size() == 3 && args[1] == "--icons")
+        return artwork::writeAppIcons(args[2]) ? 0 : 1;
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: varnika_artwork <output folder>\n"
                              "       varnika_artwork --preview <picture folder> <out.png>\n"
-                             "       varnika_artwork --montage <picture folder> <out.png>\n");
+                             "       varnika_artwork --montage <picture folder> <out.png>\n"
+                             "       varnika_artwork --icons <icon folder>\n");
         return 2;
     }
 

@@ -1,0 +1,70 @@
+// The user's data folder and the file operations behind a user's own copy of an installed file, on POSIX.
+#include "posix/user_data.h"
+
+#include "core/file_descriptor.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+namespace {
+
+bool isAbsolute(const char* path)
+{
+    return path && path[0] == '/';
+}
+
+} // namespace
+
+std::filesystem::path dataFolderFrom(const char* xdgDataHome, const char* home, const char* accountHome)
+{
+    if (isAbsolute(xdgDataHome))
+        return xdgDataHome;
+    const char* base = isAbsolute(home) ? home : accountHome;
+    if (!isAbsolute(base))
+        return {};
+    return std::filesystem::path(base) / ".local" / "share";
+}
+
+std::string accountHome()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+bool mayWriteInto(const std::filesystem::path& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool makePrivateFolders(const std::filesystem::path& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    if (folder.has_relative_path() && folder.parent_path() != folder && !makePrivateFolders(folder.parent_path()))
+        return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool createOnce(const std::filesystem::path& path, const std::string& bytes)
+{
+    // The bytes go to a file of a fresh name first and are then linked in under the real name, which the
+    // system refuses when anything is already there: no half-written copy and no overwritten one, ever.
+    std::string temporary = path.string() + ".new-XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
+        return false;
+    bool written = file.writeAll(bytes) && ::fchmod(file.get(), 0600) == 0 && ::fsync(file.get()) == 0;
+    written = file.close() && written;
+    const bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
+    ::unlink(temporary.c_str());
+    return linked;
+}
+
+} // namespace platform::posix
