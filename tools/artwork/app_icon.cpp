@@ -29,9 +29,9 @@ QImage drawMaster(const QString& number, double numberPx)
         s.setBrush(QColor(40, 18, 4, 150));
         s.drawEllipse(centre + QPointF(2.5, 5.0), radius, radius);
     }
-    QImage icon = blurred(shadow, 4);
+    QImage icon = blurred(shadow, 4, 1);
     QPainter p(&icon);
-    p.drawImage(0, 0, renderBarrel(size, centre, radius, number, numberPx));
+    p.drawImage(0, 0, renderBarrel(size, centre, radius, number, numberPx, 1));
     return icon;
 }
 
