@@ -4,6 +4,7 @@
 #include "core/damage.h"
 #include "core/element.h"
 #include "core/event_loop.h"
+#include "core/paint_plan.h"
 #include "qt/qt_painter.h"
 
 #include <QCloseEvent>
@@ -100,39 +101,16 @@ void FormWidget::moveEvent(QMoveEvent*)
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     {
-        // Each changed place on its own, as gathered when it changed: the bounding box of a move's places (the
-        // strip at the top, a board barrel, the move caption at the bottom) would repaint half the screen, and
-        // each pass over the elements costs more than its pixels. What else Qt asks for (the first frame, a
-        // window uncovered) is painted in the bands of its region, neighbouring bands together.
-        const QRegion& region = event->region();
-        QRegion rest = region;
-        std::vector<QRect> places;
-        for (const Rect& changed : changedPlaces_) {
-            const QRect place(changed.left, changed.top, changed.width, changed.height);
-            if (QRegion(place).subtracted(region).isEmpty() && rest.intersects(place)) {
-                places.push_back(place);
-                rest -= place;
-            }
-        }
-        changedPlaces_.clear();
-        std::vector<Rect> pieces;
-        for (const QRect& rect : rest)
-            pieces.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
-        for (const Rect& grouped : groupDamage(std::move(pieces))) {
-            const QRect place(grouped.left, grouped.top, grouped.width, grouped.height);
-            // A place must lie inside the region, so that its clip stays a plain rectangle.
-            if (QRegion(place).subtracted(rest).isEmpty()) {
-                places.push_back(place);
-            } else {
-                for (const QRect& piece : rest.intersected(place))
-                    places.push_back(piece);
-            }
-        }
+        std::vector<Rect> region;
+        for (const QRect& rect : event->region())
+            region.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
+        const std::vector<Rect> places = repaintPlaces(changedPlaces_, region);
         // A repaint of the whole window (the first, or one after being covered) learns every element afresh.
-        if (QRegion(rect()).subtracted(region).isEmpty())
+        if (covers(region, {0, 0, width(), height()}))
             entries_.forgetAll();
         QPainter painter(this);
-        paintForm(painter, form_, entries_.of(form_), places, cache_);
+        QtPainter elementPainter(painter, cache_);
+        paintForm(elementPainter, form_, entries_.of(form_), places);
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/form.h"
+#include "core/paint_plan.h"
 #include "qt/qt_painter.h"
 
 #include <QSet>

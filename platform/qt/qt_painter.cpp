@@ -2,6 +2,7 @@
 #include "qt/qt_painter.h"
 
 #include "core/form.h"
+#include "core/paint_plan.h"
 #include "qt/fonts.h"
 
 #include <QImage>
@@ -92,6 +93,11 @@ void QtPainter::drawPicture(const Rect& rect, const Picture& picture, bool stret
     }
 }
 
+void QtPainter::setClip(const Rect& rect)
+{
+    painter_.setClipRect(toQRect(rect));
+}
+
 void QtPainter::fillRect(const Rect& rect, Color color)
 {
     painter_.fillRect(toQRect(rect), toQColor(color));
@@ -125,76 +131,13 @@ void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
     }
 }
 
-PaintEntry paintEntryOf(const Element& element)
-{
-    return {&element, toQRect(element.formBounds()), element.showing(), element.opaque()};
-}
-
-std::vector<PaintEntry> paintEntriesOf(const Form& form)
-{
-    std::vector<PaintEntry> entries;
-    entries.reserve(form.elements().size());
-    for (const Element* element : form.elements())
-        entries.push_back(paintEntryOf(*element));
-    return entries;
-}
-
-void PaintEntries::elementChanged(const Element& element)
-{
-    if (element.hasChildren() || element.indexInForm() >= entries_.size())
-        stale_ = true;
-    else if (!stale_)
-        entries_[element.indexInForm()] = paintEntryOf(element);
-}
-
-const std::vector<PaintEntry>& PaintEntries::of(const Form& form)
-{
-    if (stale_ || generation_ != form.elementsGeneration()) {
-        entries_ = paintEntriesOf(form);
-        generation_ = form.elementsGeneration();
-        stale_ = false;
-    }
-    return entries_;
-}
-
-void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,
-               const std::vector<QRect>& places, PaintCache& cache)
-{
-    QtPainter elementPainter(painter, cache);
-    std::vector<std::size_t> inPlace;
-    for (const QRect& place : places) {
-        inPlace.clear();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].showing && entries[i].bounds.intersects(place))
-                inPlace.push_back(i);
-        }
-        // What lies wholly under an opaque element is not painted: the form's colour under the background,
-        // and the ticket and its pictures while the panel covers them.
-        const auto covered = [&](std::size_t k) {
-            const QRect part = entries[inPlace[k]].bounds & place;
-            return std::any_of(inPlace.begin() + static_cast<std::ptrdiff_t>(k) + 1, inPlace.end(), [&](std::size_t above) {
-                return entries[above].opaque && entries[above].bounds.contains(part);
-            });
-        };
-        painter.setClipRect(place);
-        const bool backdropHidden = std::any_of(inPlace.begin(), inPlace.end(), [&](std::size_t i) {
-            return entries[i].opaque && entries[i].bounds.contains(place);
-        });
-        if (!backdropHidden)
-            painter.fillRect(place, toQColor(form.color()));
-        for (std::size_t k = 0; k < inPlace.size(); ++k) {
-            if (!covered(k))
-                entries[inPlace[k]].element->paint(elementPainter);
-        }
-    }
-}
-
 QImage renderForm(const Form& form, PaintCache& cache)
 {
     const Rect client = form.clientRect();
     QImage image(client.width, client.height, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintForm(painter, form, paintEntriesOf(form), {image.rect()}, cache);
+    QtPainter elementPainter(painter, cache);
+    paintForm(elementPainter, form, paintEntriesOf(form), {{0, 0, client.width, client.height}});
     return image;
 }
 

@@ -11,11 +11,9 @@
 #include <QSize>
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
-#include <vector>
 
 class QPainter;
 
@@ -54,6 +52,7 @@ class QtPainter : public Painter {
 public:
     QtPainter(QPainter& painter, PaintCache& cache) : painter_(painter), cache_(cache) {}
 
+    void setClip(const Rect& rect) override;
     void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) override;
     void fillRect(const Rect& rect, Color color) override;
     void drawText(Point at, std::string_view text, const Font& font) override;
@@ -64,39 +63,6 @@ private:
     QPainter& painter_;
     PaintCache& cache_;
 };
-
-// An element as painting sees it, one for each element of the form in its order.
-struct PaintEntry {
-    const Element* element;
-    QRect bounds; // on the form
-    bool showing;
-    bool opaque;
-};
-PaintEntry paintEntryOf(const Element& element);
-std::vector<PaintEntry> paintEntriesOf(const Form& form);
-
-// What painting knows of each element of a shown form, kept up to date as elements change: a move comes
-// after a second or more of rest, and walking hundreds of elements and their parents for every repaint
-// costs more in cold memory than the painting itself.
-class PaintEntries {
-public:
-    // The element showed or hid, moved, resized or changed what it shows. One with children changes what
-    // they show too, so then every element is learnt afresh at the next paint.
-    void elementChanged(const Element& element);
-    // Everything is learnt afresh at the next paint: the form itself changed, or it is repainted whole.
-    void forgetAll() { stale_ = true; }
-    // The entries, one for each element of the form in its order.
-    const std::vector<PaintEntry>& of(const Form& form);
-
-private:
-    std::vector<PaintEntry> entries_;
-    std::uint64_t generation_ = 0;
-    bool stale_ = true;
-};
-
-// Paints what of the form lies in each place: its colour, then its shown elements bottom to top.
-void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,
-               const std::vector<QRect>& places, PaintCache& cache);
 
 // The whole client area of the form as a picture, painted as its window would be; needs no display.
 QImage renderForm(const Form& form, PaintCache& cache);

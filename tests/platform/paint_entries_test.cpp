@@ -2,10 +2,10 @@
 #include "core/application.h"
 #include "core/element.h"
 #include "core/form.h"
+#include "core/paint_plan.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
-#include "qt/qt_painter.h"
 
 #include <gtest/gtest.h>
 
