@@ -8,13 +8,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace platform {
 
+bool fillsView(const Element& element)
+{
+    return element.alignClient() && !element.parent();
+}
+
 PaintEntry paintEntryOf(const Element& element)
 {
-    return {&element, element.formBounds(), element.showing(), element.opaque()};
+    return {&element, element.formBounds(), element.showing(), element.opaque(), fillsView(element)};
 }
 
 std::vector<PaintEntry> paintEntriesOf(const Form& form)
@@ -131,32 +137,87 @@ std::vector<Rect> repaintPlaces(std::vector<Rect>& changedPlaces, const std::vec
     return places;
 }
 
-void paintForm(Painter& painter, const Form& form, const std::vector<PaintEntry>& entries, const std::vector<Rect>& places)
+namespace {
+
+// Paints an element stretched from the rectangle it has on the form over another: what fills the form's
+// client area paints itself over the whole visible area.
+class StretchingPainter : public Painter {
+public:
+    StretchingPainter(Painter& painter, const Rect& from, const Rect& to) : painter_(painter), from_(from), to_(to) {}
+
+    void setClip(const Rect& rect) override { painter_.setClip(map(rect)); }
+    void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) override
+    {
+        painter_.drawPicture(map(rect), picture, stretch, transparent);
+    }
+    void fillRect(const Rect& rect, Color color) override { painter_.fillRect(map(rect), color); }
+    void drawText(Point at, std::string_view text, const Font& font) override
+    {
+        painter_.drawText({mapX(at.x), mapY(at.y)}, text, font);
+    }
+    void drawCentredText(const Rect& rect, std::string_view text, const Font& font) override
+    {
+        painter_.drawCentredText(map(rect), text, font);
+    }
+    void drawBevel(const Rect& rect, int width, bool raised) override { painter_.drawBevel(map(rect), width, raised); }
+
+private:
+    static int along(int v, int fromStart, int fromLength, int toStart, int toLength)
+    {
+        if (fromLength <= 0)
+            return toStart + (v - fromStart);
+        return toStart + static_cast<int>(static_cast<long long>(v - fromStart) * toLength / fromLength);
+    }
+    int mapX(int x) const { return along(x, from_.left, from_.width, to_.left, to_.width); }
+    int mapY(int y) const { return along(y, from_.top, from_.height, to_.top, to_.height); }
+    Rect map(const Rect& r) const
+    {
+        const int left = mapX(r.left), top = mapY(r.top);
+        return {left, top, mapX(r.right()) - left, mapY(r.bottom()) - top};
+    }
+
+    Painter& painter_;
+    Rect from_;
+    Rect to_;
+};
+
+} // namespace
+
+void paintForm(Painter& painter, const Form& form, const std::vector<PaintEntry>& entries, const std::vector<Rect>& places,
+               const Rect& visibleArea)
 {
+    const auto boundsOf = [&](const PaintEntry& entry) { return entry.fillsView ? visibleArea : entry.bounds; };
     std::vector<std::size_t> inPlace;
     for (const Rect& place : places) {
         inPlace.clear();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].showing && entries[i].bounds.intersects(place))
+            if (entries[i].showing && boundsOf(entries[i]).intersects(place))
                 inPlace.push_back(i);
         }
         // What lies wholly under an opaque element is not painted: the form's colour under the background,
         // and the ticket and its pictures while the panel covers them.
         const auto covered = [&](std::size_t k) {
-            const Rect part = entries[inPlace[k]].bounds.intersected(place);
+            const Rect part = boundsOf(entries[inPlace[k]]).intersected(place);
             return std::any_of(inPlace.begin() + static_cast<std::ptrdiff_t>(k) + 1, inPlace.end(), [&](std::size_t above) {
-                return entries[above].opaque && entries[above].bounds.contains(part);
+                return entries[above].opaque && boundsOf(entries[above]).contains(part);
             });
         };
         painter.setClip(place);
         const bool backdropHidden = std::any_of(inPlace.begin(), inPlace.end(), [&](std::size_t i) {
-            return entries[i].opaque && entries[i].bounds.contains(place);
+            return entries[i].opaque && boundsOf(entries[i]).contains(place);
         });
         if (!backdropHidden)
             painter.fillRect(place, form.color());
         for (std::size_t k = 0; k < inPlace.size(); ++k) {
-            if (!covered(k))
-                entries[inPlace[k]].element->paint(painter);
+            const PaintEntry& entry = entries[inPlace[k]];
+            if (covered(k))
+                continue;
+            if (entry.fillsView && entry.bounds != visibleArea) {
+                StretchingPainter stretching(painter, entry.bounds, visibleArea);
+                entry.element->paint(stretching);
+            } else {
+                entry.element->paint(painter);
+            }
         }
     }
 }

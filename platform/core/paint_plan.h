@@ -19,7 +19,12 @@ struct PaintEntry {
     Rect bounds; // on the form
     bool showing;
     bool opaque;
+    // Fills the form's client area: painted over all of the window that shows the form.
+    bool fillsView;
 };
+// A top-level element aligned to the form's client area (the background): in a window wider or taller than
+// the form it fills the whole window, bars beside the form included, while everything else stays centred.
+bool fillsView(const Element& element);
 PaintEntry paintEntryOf(const Element& element);
 std::vector<PaintEntry> paintEntriesOf(const Form& form);
 
@@ -55,7 +60,9 @@ std::vector<Rect> repaintPlaces(std::vector<Rect>& changedPlaces, const std::vec
 bool covers(const std::vector<Rect>& region, const Rect& rect);
 
 // Paints what of the form lies in each place, clipped to it: the form's colour, then its shown elements
-// bottom to top.
-void paintForm(Painter& painter, const Form& form, const std::vector<PaintEntry>& entries, const std::vector<Rect>& places);
+// bottom to top. The visible area is the part of the form the window shows (see Viewport::visibleArea);
+// elements that fill the view are painted over all of it.
+void paintForm(Painter& painter, const Form& form, const std::vector<PaintEntry>& entries, const std::vector<Rect>& places,
+               const Rect& visibleArea);
 
 } // namespace platform

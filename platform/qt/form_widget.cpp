@@ -1,10 +1,10 @@
 // The window of one form: paints its elements bottom to top and hands keys and mouse events to the form.
 #include "qt/form_widget.h"
 
-#include "core/damage.h"
 #include "core/element.h"
 #include "core/event_loop.h"
 #include "core/paint_plan.h"
+#include "core/viewport_painter.h"
 #include "qt/qt_painter.h"
 
 #include <QCloseEvent>
@@ -39,16 +39,35 @@ void FormWidget::invalidate(const Rect& rect)
     // blends row by row over the picture's whole height, handing large pictures to helper threads.
     if (!isVisible())
         return; // nothing to repaint; a hidden window is painted whole when it shows
-    // Places only grow: the one now holding the rectangle covers whatever was merged into it.
-    const Rect place = addDamage(changedPlaces_, rect);
-    if (!place.empty())
-        update(QRect(place.left, place.top, place.width, place.height));
+    updateDevice(damage_.changed(rect));
 }
 
 void FormWidget::elementChanged(const Element& element, const Rect& rect)
 {
     entries_.elementChanged(element);
-    invalidate(rect);
+    if (isVisible())
+        updateDevice(damage_.changed(element, rect));
+}
+
+void FormWidget::updateDevice(const Rect& rect)
+{
+    if (!rect.empty())
+        update(QRect(rect.left, rect.top, rect.width, rect.height));
+}
+
+void FormWidget::setViewport(const Viewport& viewport)
+{
+    damage_.setViewport(viewport);
+    fitted_ = !(viewport.isIdentity() && viewport.design() == viewport.device());
+    entries_.forgetAll();
+    reportClientArea();
+    update();
+}
+
+void FormWidget::followSize()
+{
+    const Size size{width(), height()};
+    damage_.setViewport(fitted_ ? fitViewport(damage_.viewport().design(), size) : Viewport::identity(size));
 }
 
 void FormWidget::formChanged()
@@ -84,12 +103,17 @@ void FormWidget::formChanged()
 
 void FormWidget::reportClientArea()
 {
-    if (!syncing_)
+    if (syncing_)
+        return;
+    if (fitted_)
+        form_.clientAreaChanged({x(), y(), viewport().design().width, viewport().design().height});
+    else
         form_.clientAreaChanged({x(), y(), width(), height()});
 }
 
 void FormWidget::resizeEvent(QResizeEvent*)
 {
+    followSize();
     reportClientArea();
 }
 
@@ -101,16 +125,19 @@ void FormWidget::moveEvent(QMoveEvent*)
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     {
+        if (viewport().device() != Size{width(), height()})
+            followSize();
         std::vector<Rect> region;
         for (const QRect& rect : event->region())
             region.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
-        const std::vector<Rect> places = repaintPlaces(changedPlaces_, region);
+        const std::vector<Rect> places = damage_.places(region);
         // A repaint of the whole window (the first, or one after being covered) learns every element afresh.
         if (covers(region, {0, 0, width(), height()}))
             entries_.forgetAll();
         QPainter painter(this);
-        QtPainter elementPainter(painter, cache_);
-        paintForm(elementPainter, form_, entries_.of(form_), places);
+        QtPainter device(painter, cache_);
+        ViewportPainter elementPainter(device, viewport());
+        paintForm(elementPainter, form_, entries_.of(form_), places, viewport().visibleArea());
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;
@@ -127,12 +154,11 @@ void FormWidget::closeEvent(QCloseEvent* event)
     loop_.deliver([this] { form_.closeRequested(); });
 }
 
-namespace {
-Point pointOf(const QMouseEvent* event)
+Point FormWidget::formPoint(const QMouseEvent* event) const
 {
-    return {static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    // Where on the form: a point in the bars beside a scaled form lies outside its client area.
+    return viewport().toForm(Point{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())});
 }
-} // namespace
 
 void FormWidget::keyPressEvent(QKeyEvent* event)
 {
@@ -156,7 +182,7 @@ void FormWidget::keyReleaseEvent(QKeyEvent* event)
 void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // A click is complete when the button comes up, as on every desktop.
-    const Point at = pointOf(event);
+    const Point at = formPoint(event);
     if (event->button() == Qt::LeftButton)
         loop_.deliver([this, at] { form_.mouseClick(at); });
     else if (event->button() == Qt::RightButton)
@@ -165,14 +191,14 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void FormWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const Point at = pointOf(event);
+    const Point at = formPoint(event);
     if (event->button() == Qt::LeftButton)
         loop_.deliver([this, at] { form_.mouseDoubleClick(at); });
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const Point at = pointOf(event);
+    const Point at = formPoint(event);
     loop_.deliver([this, at] { form_.mouseMove(at); });
 }
 
