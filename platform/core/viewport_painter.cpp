@@ -5,8 +5,6 @@ namespace platform {
 
 Font ViewportPainter::scaled(const Font& font) const
 {
-    if (viewport_.scale() == 1.0)
-        return font;
     Font result = font;
     result.pixelSize = viewport_.toDeviceLength(font.pixelSize);
     return result;
@@ -36,12 +34,19 @@ void ViewportPainter::fillRect(const Rect& rect, Color color)
 
 void ViewportPainter::drawText(Point at, std::string_view text, const Font& font)
 {
-    device_.drawText({viewport_.toDeviceX(at.x), viewport_.toDeviceY(at.y)}, text, scaled(font));
+    const Point device{viewport_.toDeviceX(at.x), viewport_.toDeviceY(at.y)};
+    if (viewport_.scale() == 1.0)
+        device_.drawText(device, text, font);
+    else
+        device_.drawText(device, text, scaled(font));
 }
 
 void ViewportPainter::drawCentredText(const Rect& rect, std::string_view text, const Font& font)
 {
-    device_.drawCentredText(viewport_.toDevice(rect), text, scaled(font));
+    if (viewport_.scale() == 1.0)
+        device_.drawCentredText(viewport_.toDevice(rect), text, font);
+    else
+        device_.drawCentredText(viewport_.toDevice(rect), text, scaled(font));
 }
 
 void ViewportPainter::drawBevel(const Rect& rect, int width, bool raised)
