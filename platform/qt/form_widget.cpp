@@ -60,6 +60,9 @@ void FormWidget::setViewport(const Viewport& viewport)
     damage_.setViewport(viewport);
     fitted_ = !(viewport.isIdentity() && viewport.design() == viewport.device());
     entries_.forgetAll();
+    // The window takes the viewport's size: a result window scaled with the table grows with it.
+    if (Size{width(), height()} != viewport.device())
+        resize(viewport.device().width, viewport.device().height);
     reportClientArea();
     update();
 }
@@ -67,7 +70,9 @@ void FormWidget::setViewport(const Viewport& viewport)
 void FormWidget::followSize()
 {
     const Size size{width(), height()};
-    damage_.setViewport(fitted_ ? fitViewport(damage_.viewport().design(), size) : Viewport::identity(size));
+    if (viewport().device() == size)
+        return; // as it was made, even where fitting anew would round its scale otherwise
+    damage_.setViewport(fitted_ ? fitViewport(viewport().design(), size) : Viewport::identity(size));
 }
 
 void FormWidget::formChanged()
@@ -91,10 +96,12 @@ void FormWidget::formChanged()
         if (isVisible())
             showFullScreen();
     } else {
+        // A form seen through a fitted viewport takes the viewport's size on the screen.
         const Rect r = form_.clientRect();
-        setGeometry(r.left, r.top, r.width, r.height);
+        const Size size = fitted_ ? viewport().device() : Size{r.width, r.height};
+        setGeometry(r.left, r.top, size.width, size.height);
         if (form_.borderStyle() != BorderStyle::None)
-            setFixedSize(r.width, r.height);
+            setFixedSize(size.width, size.height);
     }
     syncing_ = false;
     reportClientArea();

@@ -106,6 +106,20 @@ TEST_F(ScaledWindow, TheMouseReachesWhatIsDrawnUnderIt)
     EXPECT_EQ(*movedTo, (platform::Point{200, 20}));
 }
 
+TEST_F(ScaledWindow, AWindowScaledWithTheTableTakesItsScaledSizeAndKeepsItsScale)
+{
+    // A result window at the table's scale of 1.40625: 400 x 300 become 563 x 422.
+    widget().setViewport(platform::scaledViewport(1.40625, {400, 300}));
+    EXPECT_EQ(widget().size(), QSize(563, 422));
+    EXPECT_DOUBLE_EQ(widget().viewport().scale(), 1.40625);
+    widget().formChanged(); // the form changes: its window keeps the scaled size
+    EXPECT_EQ(widget().size(), QSize(563, 422));
+    EXPECT_DOUBLE_EQ(widget().viewport().scale(), 1.40625);
+    EXPECT_EQ(form.clientRect().width, 400);
+    EXPECT_EQ(pixel(141, 141), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(140, 141), QColor(0, 0, 255));
+}
+
 TEST_F(ScaledWindow, PixelForPixelByDefault)
 {
     widget().resize(400, 300);
