@@ -104,6 +104,15 @@ TEST_F(ScaledWindow, TheMouseReachesWhatIsDrawnUnderIt)
     loop.runFor(1);
     ASSERT_TRUE(movedTo.has_value());
     EXPECT_EQ(*movedTo, (platform::Point{200, 20}));
+
+    // In the bar left of the form the background is drawn, and the mouse reaches it there.
+    movedTo.reset();
+    QMouseEvent inBar(QEvent::MouseMove, QPointF(10.0, 31.0), widget().mapToGlobal(QPointF(10.0, 31.0)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget(), &inBar);
+    loop.runFor(1);
+    ASSERT_TRUE(movedTo.has_value());
+    EXPECT_EQ(*movedTo, (platform::Point{-60, 20}));
 }
 
 TEST_F(ScaledWindow, AWindowScaledWithTheTableTakesItsScaledSizeAndKeepsItsScale)
