@@ -63,18 +63,13 @@ std::string variantName(const std::string& resource, int factor)
 
 PaintCache::PaintCache(QString pictureFolder) : folder_(std::move(pictureFolder)) {}
 
-const QPixmap& PaintCache::loaded(const std::string& file, bool transparent)
-{
-    auto key = std::make_pair(file, transparent);
-    auto it = pixmaps_.find(key);
-    if (it == pixmaps_.end())
-        it = pixmaps_.emplace(std::move(key), load(folder_ + QString::fromStdString(file) + ".png", transparent)).first;
-    return it->second;
-}
-
 const QPixmap& PaintCache::pixmap(const Picture& picture, bool transparent)
 {
-    return loaded(picture.resource, transparent);
+    auto key = std::make_pair(picture.resource, transparent);
+    auto it = pixmaps_.find(key);
+    if (it == pixmaps_.end())
+        it = pixmaps_.emplace(std::move(key), load(folder_ + QString::fromStdString(picture.resource) + ".png", transparent)).first;
+    return it->second;
 }
 
 const std::vector<int>& PaintCache::factorsOf(const std::string& resource)
@@ -113,11 +108,14 @@ const QPixmap& PaintCache::scaled(const Picture& picture, bool transparent, QSiz
     const double scale = std::max(static_cast<double>(size.width()) / original.width(),
                                   static_cast<double>(size.height()) / original.height());
     const int factor = pictureFactor(scale, factorsOf(picture.resource));
-    const QPixmap& variant = factor == 1 ? original : loaded(variantName(picture.resource, factor), transparent);
-    const QPixmap& source = variant.isNull() ? original : variant;
-    if (source.size() == size)
-        return scaled_.insert(std::move(key), source, 0); // shares the variant's pixels
-    QPixmap result = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A variant is read only to make the sizes drawn from it: kept, the large ones would stay in memory for
+    // the program's life beside the sizes made from them.
+    QPixmap variant;
+    if (factor != 1)
+        variant = load(folder_ + QString::fromStdString(variantName(picture.resource, factor)) + ".png", transparent);
+    const bool fromVariant = !variant.isNull();
+    QPixmap result = fromVariant && variant.size() == size ? variant
+                     : (fromVariant ? variant : original).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const auto pixelBytes = static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()) *
                             static_cast<std::size_t>(result.depth()) / 8;
     return scaled_.insert(std::move(key), std::move(result), pixelBytes);

@@ -52,12 +52,11 @@ private:
         std::size_t operator()(const ScaledKey& key) const;
     };
 
-    const QPixmap& loaded(const std::string& file, bool transparent);
     // The factors of the variants there are of a picture, besides the picture itself.
     const std::vector<int>& factorsOf(const std::string& resource);
 
     QString folder_;
-    // The program's own pictures and their variants, each once: as many as it ships.
+    // The program's own pictures, each once: as many as it ships.
     std::map<std::pair<std::string, bool>, QPixmap> pixmaps_;
     std::map<std::string, std::vector<int>> factors_;
     LruCache<ScaledKey, QPixmap, ScaledKeyHash> scaled_{kMostScaledBytes};
