@@ -200,6 +200,8 @@ private:
 class Painter {
 public:
     virtual ~Painter() = default;
+    // What follows is drawn only inside the rectangle, until another clip is set.
+    virtual void setClip(const Rect& rect) = 0;
     // Draws the picture at the rectangle's corner at its own size (clipped to the rectangle), or scaled to it.
     virtual void drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent) = 0;
     virtual void fillRect(const Rect& rect, Color color) = 0;

@@ -65,7 +65,10 @@ Element* Form::elementAt(Point point) const
 {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         Element* e = *it;
-        if (e->showing() && e->enabled() && e->formBounds().contains(point))
+        // What fills the client area is drawn over the whole window, so it is there in the bars beside a
+        // form scaled into a wider or taller window too.
+        const bool fills = e->alignClient() && !e->parent();
+        if (e->showing() && e->enabled() && (fills || e->formBounds().contains(point)))
             return e;
     }
     return nullptr;

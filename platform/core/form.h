@@ -67,7 +67,8 @@ public:
     const std::vector<Element*>& elements() const { return elements_; }
     // Counts the elements added and removed, so that a view can tell whether the list it knows still holds.
     std::uint64_t elementsGeneration() const { return elementsGeneration_; }
-    // The element that a mouse event at this point reaches: the topmost shown and enabled one.
+    // The element that a mouse event at this point reaches: the topmost shown and enabled one. A point beside
+    // the client area (the bars of a scaled window) reaches what fills the client area.
     Element* elementAt(Point point) const;
 
     void show();

@@ -29,6 +29,18 @@ struct Rect {
     int bottom() const { return top + height; }
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(Point p) const { return p.x >= left && p.x < right() && p.y >= top && p.y < bottom(); }
+    bool contains(const Rect& r) const
+    {
+        return !empty() && !r.empty() && r.left >= left && r.top >= top && r.right() <= right() && r.bottom() <= bottom();
+    }
+    bool intersects(const Rect& r) const { return !intersected(r).empty(); }
+    // The common part; empty (of no particular place) when there is none.
+    Rect intersected(const Rect& r) const
+    {
+        const int l = std::max(left, r.left), t = std::max(top, r.top);
+        const int w = std::min(right(), r.right()) - l, h = std::min(bottom(), r.bottom()) - t;
+        return w > 0 && h > 0 ? Rect{l, t, w, h} : Rect{};
+    }
     Rect translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
     Rect united(const Rect& o) const
     {

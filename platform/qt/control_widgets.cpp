@@ -70,7 +70,9 @@ protected:
         QPainter painter(this);
         const Rect r = panel_.formBounds();
         painter.translate(-r.left, -r.top);
-        QtPainter elementPainter(painter, cache_);
+        QtPainter device(painter, cache_);
+        const Viewport identity = Viewport::identity({r.right(), r.bottom()});
+        ViewportPainter elementPainter(device, identity);
         panel_.paint(elementPainter);
     }
 

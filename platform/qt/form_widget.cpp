@@ -1,9 +1,10 @@
 // The window of one form: paints its elements bottom to top and hands keys and mouse events to the form.
 #include "qt/form_widget.h"
 
-#include "core/damage.h"
 #include "core/element.h"
 #include "core/event_loop.h"
+#include "core/paint_plan.h"
+#include "core/viewport_painter.h"
 #include "qt/qt_painter.h"
 
 #include <QCloseEvent>
@@ -38,16 +39,40 @@ void FormWidget::invalidate(const Rect& rect)
     // blends row by row over the picture's whole height, handing large pictures to helper threads.
     if (!isVisible())
         return; // nothing to repaint; a hidden window is painted whole when it shows
-    // Places only grow: the one now holding the rectangle covers whatever was merged into it.
-    const Rect place = addDamage(changedPlaces_, rect);
-    if (!place.empty())
-        update(QRect(place.left, place.top, place.width, place.height));
+    updateDevice(damage_.changed(rect));
 }
 
 void FormWidget::elementChanged(const Element& element, const Rect& rect)
 {
     entries_.elementChanged(element);
-    invalidate(rect);
+    if (isVisible())
+        updateDevice(damage_.changed(element, rect));
+}
+
+void FormWidget::updateDevice(const Rect& rect)
+{
+    if (!rect.empty())
+        update(QRect(rect.left, rect.top, rect.width, rect.height));
+}
+
+void FormWidget::setViewport(const Viewport& viewport)
+{
+    damage_.setViewport(viewport);
+    fitted_ = !(viewport.isIdentity() && viewport.design() == viewport.device());
+    entries_.forgetAll();
+    // The window takes the viewport's size: a result window scaled with the table grows with it.
+    if (Size{width(), height()} != viewport.device())
+        resize(viewport.device().width, viewport.device().height);
+    reportClientArea();
+    update();
+}
+
+void FormWidget::followSize()
+{
+    const Size size{width(), height()};
+    if (viewport().device() == size)
+        return; // as it was made, even where fitting anew would round its scale otherwise
+    damage_.setViewport(fitted_ ? fitViewport(viewport().design(), size) : Viewport::identity(size));
 }
 
 void FormWidget::formChanged()
@@ -71,10 +96,12 @@ void FormWidget::formChanged()
         if (isVisible())
             showFullScreen();
     } else {
+        // A form seen through a fitted viewport takes the viewport's size on the screen.
         const Rect r = form_.clientRect();
-        setGeometry(r.left, r.top, r.width, r.height);
+        const Size size = fitted_ ? viewport().device() : Size{r.width, r.height};
+        setGeometry(r.left, r.top, size.width, size.height);
         if (form_.borderStyle() != BorderStyle::None)
-            setFixedSize(r.width, r.height);
+            setFixedSize(size.width, size.height);
     }
     syncing_ = false;
     reportClientArea();
@@ -83,12 +110,17 @@ void FormWidget::formChanged()
 
 void FormWidget::reportClientArea()
 {
-    if (!syncing_)
+    if (syncing_)
+        return;
+    if (fitted_)
+        form_.clientAreaChanged({x(), y(), viewport().design().width, viewport().design().height});
+    else
         form_.clientAreaChanged({x(), y(), width(), height()});
 }
 
 void FormWidget::resizeEvent(QResizeEvent*)
 {
+    followSize();
     reportClientArea();
 }
 
@@ -100,39 +132,19 @@ void FormWidget::moveEvent(QMoveEvent*)
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     {
-        // Each changed place on its own, as gathered when it changed: the bounding box of a move's places (the
-        // strip at the top, a board barrel, the move caption at the bottom) would repaint half the screen, and
-        // each pass over the elements costs more than its pixels. What else Qt asks for (the first frame, a
-        // window uncovered) is painted in the bands of its region, neighbouring bands together.
-        const QRegion& region = event->region();
-        QRegion rest = region;
-        std::vector<QRect> places;
-        for (const Rect& changed : changedPlaces_) {
-            const QRect place(changed.left, changed.top, changed.width, changed.height);
-            if (QRegion(place).subtracted(region).isEmpty() && rest.intersects(place)) {
-                places.push_back(place);
-                rest -= place;
-            }
-        }
-        changedPlaces_.clear();
-        std::vector<Rect> pieces;
-        for (const QRect& rect : rest)
-            pieces.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
-        for (const Rect& grouped : groupDamage(std::move(pieces))) {
-            const QRect place(grouped.left, grouped.top, grouped.width, grouped.height);
-            // A place must lie inside the region, so that its clip stays a plain rectangle.
-            if (QRegion(place).subtracted(rest).isEmpty()) {
-                places.push_back(place);
-            } else {
-                for (const QRect& piece : rest.intersected(place))
-                    places.push_back(piece);
-            }
-        }
+        if (viewport().device() != Size{width(), height()})
+            followSize();
+        std::vector<Rect> region;
+        for (const QRect& rect : event->region())
+            region.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
+        const std::vector<Rect> places = damage_.places(region);
         // A repaint of the whole window (the first, or one after being covered) learns every element afresh.
-        if (QRegion(rect()).subtracted(region).isEmpty())
+        if (covers(region, {0, 0, width(), height()}))
             entries_.forgetAll();
         QPainter painter(this);
-        paintForm(painter, form_, entries_.of(form_), places, cache_);
+        QtPainter device(painter, cache_);
+        ViewportPainter elementPainter(device, viewport());
+        paintForm(elementPainter, form_, entries_.of(form_), places, viewport().visibleArea());
     }
     if (reportFirstFrame_ && isVisible()) {
         reportFirstFrame_ = false;
@@ -149,12 +161,11 @@ void FormWidget::closeEvent(QCloseEvent* event)
     loop_.deliver([this] { form_.closeRequested(); });
 }
 
-namespace {
-Point pointOf(const QMouseEvent* event)
+Point FormWidget::formPoint(const QMouseEvent* event) const
 {
-    return {static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    // Where on the form: a point in the bars beside a scaled form lies outside its client area.
+    return viewport().toForm(Point{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())});
 }
-} // namespace
 
 void FormWidget::keyPressEvent(QKeyEvent* event)
 {
@@ -178,7 +189,7 @@ void FormWidget::keyReleaseEvent(QKeyEvent* event)
 void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // A click is complete when the button comes up, as on every desktop.
-    const Point at = pointOf(event);
+    const Point at = formPoint(event);
     if (event->button() == Qt::LeftButton)
         loop_.deliver([this, at] { form_.mouseClick(at); });
     else if (event->button() == Qt::RightButton)
@@ -187,14 +198,14 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void FormWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const Point at = pointOf(event);
+    const Point at = formPoint(event);
     if (event->button() == Qt::LeftButton)
         loop_.deliver([this, at] { form_.mouseDoubleClick(at); });
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const Point at = pointOf(event);
+    const Point at = formPoint(event);
     loop_.deliver([this, at] { form_.mouseMove(at); });
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "core/form.h"
+#include "core/paint_plan.h"
+#include "core/view_damage.h"
+#include "core/viewport.h"
 #include "qt/qt_painter.h"
 
 #include <QSet>
@@ -21,6 +24,12 @@ public:
     void elementChanged(const Element& element, const Rect& rect) override;
     void formChanged() override;
 
+    // Shows the form through a viewport: scaled and placed in the window, mouse positions mapped back. A
+    // viewport other than pixel for pixel is fitted again to the window's size whenever that changes, and the
+    // form's client area is then the size the viewport was made for.
+    void setViewport(const Viewport& viewport);
+    const Viewport& viewport() const { return damage_.viewport(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -34,11 +43,16 @@ protected:
 
 private:
     void reportClientArea();
+    // The viewport follows the window's size: pixel for pixel, or fitted to it.
+    void followSize();
+    void updateDevice(const Rect& rect);
+    Point formPoint(const QMouseEvent* event) const;
 
     PaintEntries entries_;
     // The places changed since the last paint, already gathered, so that the region Qt repaints is made of
-    // whole places.
-    std::vector<Rect> changedPlaces_;
+    // whole places; and the viewport they are seen through.
+    ViewDamage damage_;
+    bool fitted_ = false;
 
     Form& form_;
     EventLoop& loop_;

@@ -6,6 +6,8 @@
 #include "core/element.h"
 #include "core/event_loop.h"
 #include "core/form.h"
+#include "core/view_damage.h"
+#include "core/viewport_painter.h"
 
 #include <QDesktopServices>
 #include <QPainter>
@@ -24,11 +26,12 @@ class HostedWindowSystem::View : public FormView {
 public:
     View(HostedWindowSystem& system, Form& form) : system_(system), form_(form) {}
 
-    void invalidate(const Rect& rect) override { system_.damage(system_.toWindow(form_, rect)); }
+    void invalidate(const Rect& rect) override { system_.damage(system_.changedArea(form_, rect)); }
     void elementChanged(const Element& element, const Rect& rect) override
     {
         entries.elementChanged(element);
-        invalidate(rect);
+        // The background fills the bars beside the screen too.
+        system_.damage(fillsView(element) ? system_.formArea(form_) : system_.changedArea(form_, rect));
     }
     void formChanged() override
     {
@@ -67,22 +70,32 @@ void HostedWindowSystem::fitScreen()
     const Size size = surface_.size();
     picture_ = QImage(std::max(size.width, 1), std::max(size.height, 1), QImage::Format_RGB32);
     picture_.fill(Qt::black);
-    origin_ = {(size.width - kScreen.width) / 2, (size.height - kScreen.height) / 2};
-    damage({0, 0, size.width, size.height});
+    screen_ = fitViewport(kScreen, {picture_.width(), picture_.height()});
+    damage({0, 0, picture_.width(), picture_.height()});
 }
 
-Rect HostedWindowSystem::toWindow(const Form& form, const Rect& rect) const
+Viewport HostedWindowSystem::viewportOf(const Form& form) const
 {
     const Rect client = form.clientRect();
-    return rect.translated(origin_.x + client.left, origin_.y + client.top);
+    const Rect place = screen_.toDevice(client);
+    return {screen_.scale(), {place.left, place.top}, screen_.device(), {client.width, client.height}};
 }
 
 Rect HostedWindowSystem::formArea(const Form& form) const
 {
-    const Rect client = form.clientRect();
     if (form.windowState() == WindowState::Maximized)
         return {0, 0, picture_.width(), picture_.height()};
-    return toWindow(form, {0, 0, client.width, client.height});
+    return screen_.toDevice(form.clientRect());
+}
+
+Rect HostedWindowSystem::changedArea(const Form& form, const Rect& rect) const
+{
+    if (rect.empty())
+        return rect;
+    const Rect changed = viewportOf(form).toDevice(rect);
+    // A caption drawn in a font scaled with the table may reach a little past its label's scaled place.
+    const int around = screen_.scale() == 1.0 ? 0 : ViewDamage::kScaledTextSlack;
+    return {changed.left - around, changed.top - around, changed.width + 2 * around, changed.height + 2 * around};
 }
 
 void HostedWindowSystem::showForm(Form& form)
@@ -161,23 +174,23 @@ void HostedWindowSystem::paintDamage()
     damage_.clear();
     {
         QPainter painter(&picture_);
-        for (const Rect& place : places) {
-            // Every shown form that reaches into the place paints its part of it, bottom to top.
+        QtPainter device(painter, cache_);
+        const Rect window{0, 0, picture_.width(), picture_.height()};
+        for (Rect& place : places) {
+            // Each shown form that reaches into the place paints its part of it, bottom to top. A form paints
+            // whole form pixels, a little past the place at a scale, so the place grows with each form: what a
+            // form below painted past it, the forms above paint over again.
             for (Form* form : stack_) {
                 const Rect area = formArea(*form);
-                const int left = std::max(place.left, area.left), top = std::max(place.top, area.top);
-                const Rect part{left, top, std::min(place.right(), area.right()) - left,
-                                std::min(place.bottom(), area.bottom()) - top};
-                if (part.empty())
+                if (!place.intersects(area))
                     continue;
-                const Rect client = form->clientRect();
-                const Point at{origin_.x + client.left, origin_.y + client.top};
-                painter.save();
-                painter.translate(at.x, at.y);
-                View& view = *views_.at(form);
-                paintForm(painter, *form, view.entries.of(*form),
-                          {QRect(part.left - at.x, part.top - at.y, part.width, part.height)}, cache_);
-                painter.restore();
+                const Viewport viewport = viewportOf(*form);
+                const Rect part = viewport.toForm(place.intersected(area));
+                const bool filling = form->windowState() == WindowState::Maximized;
+                const Rect visible = filling ? viewport.visibleArea() : Rect{0, 0, viewport.design().width, viewport.design().height};
+                ViewportPainter elements(device, viewport);
+                paintForm(elements, *form, views_.at(form)->entries.of(*form), {part}, visible);
+                place = place.united(viewport.toDevice(part)).intersected(window);
             }
         }
     }

@@ -2,6 +2,8 @@
 // program's screens painted into it together, no window of our own, no box and no input.
 #pragma once
 
+#include "core/paint_plan.h"
+#include "core/viewport.h"
 #include "core/window_system.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
@@ -56,9 +58,13 @@ public:
 private:
     class View;
 
-    // Where a form's point lands in the window: the screen fitted into the window, centred.
-    Rect toWindow(const Form& form, const Rect& rect) const;
+    // How a form shows in the window: the screen fitted into the window, centred, and the form at its place
+    // on that screen, at the same scale.
+    Viewport viewportOf(const Form& form) const;
+    // The part of the window a form covers: all of it for the maximised one, which fills the bars too.
     Rect formArea(const Form& form) const;
+    // The window's rectangle to draw again when something in the form's rectangle changed.
+    Rect changedArea(const Form& form, const Rect& rect) const;
     void damage(const Rect& windowRect);
     void paintDamage();
     void hearHost();
@@ -75,7 +81,7 @@ private:
     std::vector<Form*> stack_;
     std::vector<Rect> damage_;
     bool paintPosted_ = false;
-    Point origin_;
+    Viewport screen_;
     bool reportFirstFrame_ = false;
     std::function<void()> hostGone_;
 };

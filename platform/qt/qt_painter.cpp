@@ -1,9 +1,11 @@
-// Paints element models with QPainter; pictures come from the program's resources.
+// Draws what the paint plan asks in device pixels with QPainter; pictures come from the program's resources.
 #include "qt/qt_painter.h"
 
 #include "core/form.h"
+#include "core/paint_plan.h"
 #include "qt/fonts.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +18,9 @@ namespace platform {
 
 namespace {
 
+// The largest variant looked for beside a picture.
+constexpr int kLargestFactor = 4;
+
 QColor toQColor(Color color)
 {
     return {color.r, color.g, color.b};
@@ -26,11 +31,14 @@ QRect toQRect(const Rect& r)
     return {r.left, r.top, r.width, r.height};
 }
 
-QPixmap load(const Picture& picture, bool transparent)
+QPixmap load(const QString& path, bool transparent)
 {
-    QImage image(QString::fromStdString(":/pictures/" + picture.resource + ".png"));
+    QImage image(path);
     if (image.isNull())
         return {};
+    // A file named "name@2x" is read as a picture for a screen of two device pixels a point; the sizes here
+    // are all device pixels.
+    image.setDevicePixelRatio(1.0);
     if (transparent) {
         // The backdrop colour is the colour of the bottom-left pixel.
         const QRgb backdrop = image.pixel(0, image.height() - 1) & 0xFFFFFFu;
@@ -46,14 +54,35 @@ QPixmap load(const Picture& picture, bool transparent)
     return QPixmap::fromImage(std::move(image)); // in place, with no second copy of the pixels at start
 }
 
+std::string variantName(const std::string& resource, int factor)
+{
+    return factor == 1 ? resource : resource + "@" + std::to_string(factor) + "x";
+}
+
 } // namespace
+
+PaintCache::PaintCache(QString pictureFolder) : folder_(std::move(pictureFolder)) {}
 
 const QPixmap& PaintCache::pixmap(const Picture& picture, bool transparent)
 {
     auto key = std::make_pair(picture.resource, transparent);
     auto it = pixmaps_.find(key);
     if (it == pixmaps_.end())
-        it = pixmaps_.emplace(key, load(picture, transparent)).first;
+        it = pixmaps_.emplace(std::move(key), load(folder_ + QString::fromStdString(picture.resource) + ".png", transparent)).first;
+    return it->second;
+}
+
+const std::vector<int>& PaintCache::factorsOf(const std::string& resource)
+{
+    auto it = factors_.find(resource);
+    if (it == factors_.end()) {
+        std::vector<int> factors;
+        for (int factor = 2; factor <= kLargestFactor; ++factor) {
+            if (QFile::exists(folder_ + QString::fromStdString(variantName(resource, factor)) + ".png"))
+                factors.push_back(factor);
+        }
+        it = factors_.emplace(resource, std::move(factors)).first;
+    }
     return it->second;
 }
 
@@ -68,33 +97,49 @@ std::size_t PaintCache::ScaledKeyHash::operator()(const ScaledKey& key) const
 
 const QPixmap& PaintCache::scaled(const Picture& picture, bool transparent, QSize size)
 {
+    if (size.width() == picture.size.width && size.height() == picture.size.height)
+        return pixmap(picture, transparent);
     ScaledKey key{picture.resource, transparent, size.width(), size.height()};
     if (const QPixmap* kept = scaled_.find(key))
         return *kept;
     const QPixmap& original = pixmap(picture, transparent);
     if (original.size() == size || original.isNull())
         return scaled_.insert(std::move(key), original, 0); // shares the original's pixels
-    QPixmap result = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double scale = std::max(static_cast<double>(size.width()) / original.width(),
+                                  static_cast<double>(size.height()) / original.height());
+    const int factor = pictureFactor(scale, factorsOf(picture.resource));
+    // A variant is read only to make the sizes drawn from it: kept, the large ones would stay in memory for
+    // the program's life beside the sizes made from them.
+    QPixmap variant;
+    if (factor != 1)
+        variant = load(folder_ + QString::fromStdString(variantName(picture.resource, factor)) + ".png", transparent);
+    const bool fromVariant = !variant.isNull();
+    QPixmap result = fromVariant && variant.size() == size ? variant
+                     : (fromVariant ? variant : original).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const auto pixelBytes = static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()) *
                             static_cast<std::size_t>(result.depth()) / 8;
     return scaled_.insert(std::move(key), std::move(result), pixelBytes);
 }
 
-void QtPainter::drawPicture(const Rect& rect, const Picture& picture, bool stretch, bool transparent)
+void QtPainter::setClip(const Rect& rect)
 {
-    const QPixmap& pixmap = cache_.pixmap(picture, transparent);
-    if (pixmap.isNull())
-        return;
-    if (stretch) {
-        painter_.drawPixmap(rect.left, rect.top, cache_.scaled(picture, transparent, QSize(rect.width, rect.height)));
-    } else {
-        painter_.drawPixmap(rect.left, rect.top, pixmap, 0, 0, rect.width, rect.height);
-    }
+    painter_.setClipRect(toQRect(rect));
 }
 
 void QtPainter::fillRect(const Rect& rect, Color color)
 {
     painter_.fillRect(toQRect(rect), toQColor(color));
+}
+
+void QtPainter::drawPicture(const Rect& place, const Picture& picture, Size size, bool transparent)
+{
+    const QPixmap& pixmap = cache_.scaled(picture, transparent, QSize(size.width, size.height));
+    if (pixmap.isNull())
+        return;
+    if (pixmap.width() == place.width && pixmap.height() == place.height)
+        painter_.drawPixmap(place.left, place.top, pixmap);
+    else
+        painter_.drawPixmap(place.left, place.top, pixmap, 0, 0, place.width, place.height);
 }
 
 void QtPainter::drawText(Point at, std::string_view text, const Font& font)
@@ -125,77 +170,21 @@ void QtPainter::drawBevel(const Rect& rect, int width, bool raised)
     }
 }
 
-PaintEntry paintEntryOf(const Element& element)
+QImage renderForm(const Form& form, PaintCache& cache, const Viewport& viewport)
 {
-    return {&element, toQRect(element.formBounds()), element.showing(), element.opaque()};
-}
-
-std::vector<PaintEntry> paintEntriesOf(const Form& form)
-{
-    std::vector<PaintEntry> entries;
-    entries.reserve(form.elements().size());
-    for (const Element* element : form.elements())
-        entries.push_back(paintEntryOf(*element));
-    return entries;
-}
-
-void PaintEntries::elementChanged(const Element& element)
-{
-    if (element.hasChildren() || element.indexInForm() >= entries_.size())
-        stale_ = true;
-    else if (!stale_)
-        entries_[element.indexInForm()] = paintEntryOf(element);
-}
-
-const std::vector<PaintEntry>& PaintEntries::of(const Form& form)
-{
-    if (stale_ || generation_ != form.elementsGeneration()) {
-        entries_ = paintEntriesOf(form);
-        generation_ = form.elementsGeneration();
-        stale_ = false;
-    }
-    return entries_;
-}
-
-void paintForm(QPainter& painter, const Form& form, const std::vector<PaintEntry>& entries,
-               const std::vector<QRect>& places, PaintCache& cache)
-{
-    QtPainter elementPainter(painter, cache);
-    std::vector<std::size_t> inPlace;
-    for (const QRect& place : places) {
-        inPlace.clear();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].showing && entries[i].bounds.intersects(place))
-                inPlace.push_back(i);
-        }
-        // What lies wholly under an opaque element is not painted: the form's colour under the background,
-        // and the ticket and its pictures while the panel covers them.
-        const auto covered = [&](std::size_t k) {
-            const QRect part = entries[inPlace[k]].bounds & place;
-            return std::any_of(inPlace.begin() + static_cast<std::ptrdiff_t>(k) + 1, inPlace.end(), [&](std::size_t above) {
-                return entries[above].opaque && entries[above].bounds.contains(part);
-            });
-        };
-        painter.setClipRect(place);
-        const bool backdropHidden = std::any_of(inPlace.begin(), inPlace.end(), [&](std::size_t i) {
-            return entries[i].opaque && entries[i].bounds.contains(place);
-        });
-        if (!backdropHidden)
-            painter.fillRect(place, toQColor(form.color()));
-        for (std::size_t k = 0; k < inPlace.size(); ++k) {
-            if (!covered(k))
-                entries[inPlace[k]].element->paint(elementPainter);
-        }
-    }
+    QImage image(viewport.device().width, viewport.device().height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QtPainter device(painter, cache);
+    ViewportPainter elementPainter(device, viewport);
+    const Rect visible = viewport.visibleArea();
+    paintForm(elementPainter, form, paintEntriesOf(form), {visible}, visible);
+    return image;
 }
 
 QImage renderForm(const Form& form, PaintCache& cache)
 {
     const Rect client = form.clientRect();
-    QImage image(client.width, client.height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    paintForm(painter, form, paintEntriesOf(form), {image.rect()}, cache);
-    return image;
+    return renderForm(form, cache, Viewport::identity({client.width, client.height}));
 }
 
 } // namespace platform

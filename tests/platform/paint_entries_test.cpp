@@ -2,13 +2,15 @@
 #include "core/application.h"
 #include "core/element.h"
 #include "core/form.h"
+#include "core/paint_plan.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
-#include "qt/qt_painter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,5 +90,67 @@ TEST(PaintEntries, KeptChangeByChangeTheyMatchTheFormLearntAfresh)
         SCOPED_TRACE(step.name);
         step.change();
         expectSame(view.entries.of(form), platform::paintEntriesOf(form));
+    }
+}
+
+namespace {
+
+std::int64_t area(const platform::Rect& r)
+{
+    return static_cast<std::int64_t>(r.width) * r.height;
+}
+
+} // namespace
+
+TEST(RepaintPlaces, ChangedPlacesAsGatheredAndTheRestOfTheRegionInsideIt)
+{
+    using platform::Rect;
+    const struct Case {
+        const char* what;
+        std::vector<Rect> changed;
+        std::vector<Rect> region;
+        std::vector<Rect> expected; // empty: only that the places tile the region
+    } cases[] = {
+        {"a move's places far apart, each on its own", {{430, 10, 64, 64}, {832, 544, 72, 20}},
+         {{430, 10, 64, 64}, {832, 544, 72, 20}}, {{430, 10, 64, 64}, {832, 544, 72, 20}}},
+        {"a changed place the region holds in part is painted only inside it", {{0, 0, 100, 100}},
+         {{0, 0, 50, 100}}, {{0, 0, 50, 100}}},
+        {"neighbouring bands of an uncovered window go together", {}, {{0, 0, 100, 10}, {0, 10, 100, 10}},
+         {{0, 0, 100, 20}}},
+        {"a changed place inside a larger repaint", {{10, 10, 20, 20}}, {{0, 0, 300, 300}}, {}},
+        {"overlapping rectangles of a region scaled back to the form", {}, {{0, 0, 60, 10}, {40, 0, 60, 10}, {0, 5, 10, 30}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rect> changed = c.changed;
+        const std::vector<Rect> places = platform::repaintPlaces(changed, c.region);
+        EXPECT_TRUE(changed.empty());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(places, c.expected);
+        }
+        // Every pixel of the region is painted once, and nothing outside it.
+        std::int64_t painted = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            EXPECT_TRUE(platform::covers(c.region, places[i])) << i;
+            painted += area(places[i]);
+            for (std::size_t j = i + 1; j < places.size(); ++j)
+                EXPECT_FALSE(places[i].intersects(places[j])) << i << " and " << j;
+        }
+        for (const Rect& r : c.region)
+            EXPECT_TRUE(platform::covers(places, r));
+        std::int64_t regionArea = 0;
+        for (const Rect& r : c.region) {
+            std::vector<Rect> others(c.region.begin(), c.region.begin() + (&r - c.region.data()));
+            regionArea += area(r);
+            for (const Rect& o : others)
+                regionArea -= area(r.intersected(o)); // no three of the cases' rectangles overlap at once
+        }
+        EXPECT_EQ(painted, regionArea);
+        // A changed place the region holds whole is painted as it was gathered.
+        for (const Rect& place : c.changed) {
+            if (platform::covers(c.region, place)) {
+                EXPECT_NE(std::find(places.begin(), places.end(), place), places.end());
+            }
+        }
     }
 }

@@ -1,6 +1,9 @@
 // Renders a form of the program in any state to a PNG, without a display: for the README and for looking.
 //
-//   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--run MS] [CHANGE...]
+//   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--host WxH] [--run MS] [CHANGE...]
+//
+// With --host the table (and the result window over it, centred on the screen of --size) is drawn as it
+// appears in a window of that size: scaled uniformly to fit, centred, the background filling the window.
 //
 // The program starts in screensaver mode on a virtual clock and plays for MS milliseconds (0 by default); then
 // each CHANGE is applied to the named element of the form: "Label5=Ход: 17" sets a caption, "N17+" shows,
@@ -9,6 +12,7 @@
 #include "app/program.h"
 #include "core/application.h"
 #include "core/element.h"
+#include "core/viewport.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
@@ -19,6 +23,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +77,31 @@ std::string apply(const platform::Form& form, const std::string& change)
     return {};
 }
 
+// The form alone pixel for pixel; or, in a host window, the table scaled into it with the form (when it is
+// another) over the table where it stands on the screen, at the same scale.
+QImage render(const platform::Form& table, const platform::Form& form, platform::Size host, platform::PaintCache& cache)
+{
+    if (host.width <= 0 || host.height <= 0)
+        return platform::renderForm(form, cache);
+    const platform::Rect screen = table.clientRect();
+    const platform::Viewport viewport = platform::fitViewport({screen.width, screen.height}, host);
+    QImage image = platform::renderForm(table, cache, viewport);
+    if (&form != &table) {
+        const platform::Rect window = form.clientRect();
+        const platform::Viewport scaled = platform::scaledViewport(viewport.scale(), {window.width, window.height});
+        const platform::Rect place = viewport.toDevice(window);
+        QPainter painter(&image);
+        painter.drawImage(place.left, place.top, platform::renderForm(form, cache, scaled));
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: varnika_render OUT.png [--form Form1|Form4|Form5] [--size WxH] [--run MS] [CHANGE...]\n";
+        std::cerr << "usage: varnika_render OUT.png [--form Form1|Form4|Form5] [--size WxH] [--host WxH] [--run MS] [CHANGE...]\n";
         return 2;
     }
     // A scratch folder of its own, also its home folder: the render never meets a running screensaver's
@@ -90,7 +114,7 @@ int main(int argc, char** argv)
     QGuiApplication qtApplication(argc, argv);
 
     std::string out = argv[1], formName = "Form1";
-    platform::Size screen{1024, 768};
+    platform::Size screen{1024, 768}, host{};
     long runMs = 0;
     std::vector<std::string> changes;
     for (int i = 2; i < argc; ++i) {
@@ -99,6 +123,8 @@ int main(int argc, char** argv)
             formName = argv[++i];
         else if (arg == "--size" && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &screen.width, &screen.height);
+        else if (arg == "--host" && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &host.width, &host.height);
         else if (arg == "--run" && i + 1 < argc)
             runMs = std::atol(argv[++i]);
         else
@@ -132,7 +158,7 @@ int main(int argc, char** argv)
                 status = 2;
             }
         }
-        if (status == 0 && !platform::renderForm(*form, cache).save(QString::fromStdString(out))) {
+        if (status == 0 && !render(*program.forms.Form1, *form, host, cache).save(QString::fromStdString(out))) {
             std::cerr << "cannot write " << out << "\n";
             status = 1;
         }
