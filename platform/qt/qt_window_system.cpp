@@ -64,6 +64,10 @@ void QtWindowSystem::showForm(Form& form)
     loop_.post([guarded, &form] {
         if (!guarded || !form.shown())
             return;
+        // A window placed wholly off the screens (the table behind the settings dialog) would show nothing
+        // there, and a compositor that places windows itself (Wayland) would bring it into sight.
+        if (!QGuiApplication::primaryScreen()->virtualGeometry().intersects(guarded->geometry()))
+            return;
         if (form.windowState() == WindowState::Maximized)
             guarded->showFullScreen();
         else
