@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The real program in a Wayland session: a headless sway of its own, the table full screen, keys that end it, the
+# toolkit's choice of display server, and the settings dialog.
+# Usage: wayland_test.sh path/to/varnika path/to/varnika_render path/to/screen_match
+set -u
+built=$1
+render=$2
+screen_match=$3
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/varnika-wayland-test-XXXXXX)
+user=""
+pids=()
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  [ -n "$user" ] && userdel "$user" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# sway refuses to run as root: as root, the session belongs to a throwaway user made for this run.
+if [ "$(id -u)" = 0 ]; then
+  user=varnika-wl-$$
+  useradd --system --no-create-home --home-dir "$work/home" --shell /usr/sbin/nologin --user-group "$user" \
+    || { echo "FAIL: cannot make the user $user"; user=""; exit 1; }
+fi
+# A session of our own: its home (where the instance lock lives), its runtime folder, a writable copy of the
+# program folder with known settings (pace 1500, the sound off, as the offscreen painting has them).
+mkdir -m 700 "$work/home" "$work/runtime" "$work/runtime-x11"
+cp -r "$(dirname "$built")" "$work/program"
+printf '0\r\n0\r\n0\r\n1500\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+[ -n "$user" ] && chown -R "$user:$user" "$work"
+varnika=$work/program/varnika
+
+# Runs a command as the session's user with nothing of this shell's environment but what is given:
+# "${as_user[@]}" VAR=value... command. A plain command, so that $! of one started in the background is its own.
+session=(HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8
+         SDL_AUDIODRIVER=dummy)
+if [ -n "$user" ]; then
+  as_user=(setpriv --reuid="$user" --regid="$user" --init-groups env -i "${session[@]}")
+else
+  as_user=(env -i "${session[@]}")
+fi
+
+# A headless sway with one output of 1280 x 800, a plain blue backdrop and no window borders.
+cat >"$work/sway.config" <<'EOF'
+output HEADLESS-1 resolution 1280x800 position 0,0 bg #0000ff solid_color
+default_border none
+default_floating_border none
+xwayland disable
+EOF
+"${as_user[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.config" \
+  >"$work/sway.log" 2>&1 &
+pids+=($!)
+wayland="" swaysock=""
+for ((i = 0; i < 200; i++)); do
+  wayland=$(cd "$work/runtime" && ls wayland-? 2>/dev/null | head -1)
+  swaysock=$(ls "$work"/runtime/sway-ipc.*.sock 2>/dev/null | head -1)
+  [ -n "$wayland" ] && [ -n "$swaysock" ] && break
+  sleep 0.05
+done
+[ -n "$wayland" ] && [ -n "$swaysock" ] || { echo "FAIL: sway did not start"; cat "$work/sway.log"; exit 1; }
+ask_sway() { "${as_user[@]}" SWAYSOCK="$swaysock" swaymsg "$@"; }
+# Does a window of ours match these criteria?
+window_matches() { ask_sway -q "[app_id=\"varnika\" $1] nop" 2>/dev/null; }
+
+# An X display beside it, as XWayland gives a Wayland session: whatever the program shows there is not on the
+# output.
+exec {displayfd}<> <(:)
+"${as_user[@]}" Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+x_window_of() { "${as_user[@]}" DISPLAY=:$number xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
+
+# A keyboard for the whole run, as a seat has in a real session. Each wtype brings a keyboard of its own that
+# goes with it; a key it presses at once, while the first keyboard of the seat is still being announced, reaches
+# the window as a key already down when the keyboard came, whose release the program rightly ignores (as it
+# ignores the Return that started it from a terminal). This one waits ten minutes before its one key.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" wtype -s 600000 x &
+pids+=($!)
+
+# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
+wait_exit() {
+  local pid=$1 limit=$2 i
+  for ((i = 0; i < limit * 50; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
+    sleep 0.02
+  done
+  rc=running
+}
+
+# Waits up to ten seconds for a window of ours that matches the criteria $1; false if none came.
+wait_window() {
+  local i
+  for ((i = 0; i < 500; i++)); do
+    window_matches "$1" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# Types key $1 and waits up to a second for the program $2 to end; sets rc and took (milliseconds).
+key_ends() {
+  local start=${EPOCHREALTIME/./}
+  "${as_user[@]}" WAYLAND_DISPLAY="$wayland" wtype -k "$1"
+  wait_exit "$2" 1
+  took=$(( (${EPOCHREALTIME/./} - start) / 1000 ))
+}
+
+# The screensaver in a Wayland session whose X display is XWayland's: the table over the whole output, the
+# background stretched to every edge and every element where the layout puts it, the same as the table painted
+# offscreen at that size; a key ends it at once, and nothing is said on standard error.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY=:$number "$varnika" /s >/dev/null 2>"$work/saver.err" &
+saver=$!
+pids+=($saver)
+if wait_window 'title="^Varnika$" con_id=__focused__'; then
+  pass "/s: the table's window has the keyboard"
+  ask_sway -t get_tree | grep -q '"fullscreen_mode": 1' && pass "/s: the window is full screen" \
+    || fail "/s: the window is not full screen"
+  [ -z "$(x_window_of $saver)" ] && pass "/s: nothing on the X display" || fail "/s: a window on the X display"
+  # The first game has begun: the statistics captions show its ticket bought.
+  sleep 1.2
+  mkdir -m 700 "$work/render-runtime"
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/render-runtime" "$render" "$work/expected.png" --size 1280x800 \
+    --run 1000
+  "${as_user[@]}" WAYLAND_DISPLAY="$wayland" grim "$work/shot.png"
+  # VARNIKA_KEEP_SHOTS=folder keeps both pictures for a look.
+  [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/shot.png" "$work/expected.png" "$VARNIKA_KEEP_SHOTS/"
+  if "$screen_match" "$work/shot.png" "$work/expected.png"; then
+    pass "/s: the screen shows the table as painted offscreen"
+  else
+    fail "/s: the screen differs from the table painted offscreen"
+  fi
+  key_ends space $saver
+  [ "$rc" = 0 ] && pass "/s: a key ends it in $took ms with exit code 0" || fail "/s: a key left it $rc after $took ms"
+else
+  fail "/s: no focused window on the output"
+fi
+[ -s "$work/saver.err" ] && fail "/s: on standard error: $(cat "$work/saver.err")" || pass "/s: nothing on standard error"
+
+# A key typed as soon as the window is there, before the first frame or the first game, is not lost.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$varnika" /s >/dev/null 2>"$work/early.err" &
+saver=$!
+pids+=($saver)
+if wait_window 'con_id=__focused__'; then
+  key_ends a $saver
+  [ "$rc" = 0 ] && pass "early key: ends it in $took ms with exit code 0" || fail "early key: left it $rc after $took ms"
+else
+  fail "early key: no window"
+fi
+[ -s "$work/early.err" ] && fail "early key: on standard error: $(cat "$work/early.err")" \
+  || pass "early key: nothing on standard error"
+
+# The user's own choice of plugin wins: on the X display, not on the output.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY=:$number QT_QPA_PLATFORM=xcb "$varnika" /s >/dev/null 2>"$work/xcb.err" &
+saver=$!
+pids+=($saver)
+for ((i = 0; i < 200; i++)); do [ -n "$(x_window_of $saver)" ] && break; sleep 0.05; done
+[ -n "$(x_window_of $saver)" ] && pass "QT_QPA_PLATFORM=xcb: the window is on the X display" \
+  || fail "QT_QPA_PLATFORM=xcb: no window on the X display"
+window_matches "" && fail "QT_QPA_PLATFORM=xcb: a window on the Wayland output" \
+  || pass "QT_QPA_PLATFORM=xcb: nothing on the Wayland output"
+kill -TERM $saver
+wait_exit $saver 5
+[ -s "$work/xcb.err" ] && fail "QT_QPA_PLATFORM=xcb: on standard error: $(cat "$work/xcb.err")" \
+  || pass "QT_QPA_PLATFORM=xcb: nothing on standard error"
+
+# X11 without Wayland, also where the login session calls itself Wayland but only an X display is given: the
+# window is on the X display and nothing is said on standard error.
+for session_type in x11 wayland; do
+  "${as_user[@]}" XDG_RUNTIME_DIR="$work/runtime-x11" XDG_SESSION_TYPE=$session_type DISPLAY=:$number "$varnika" /s \
+    >/dev/null 2>"$work/x11.err" &
+  saver=$!
+  pids+=($saver)
+  for ((i = 0; i < 200; i++)); do [ -n "$(x_window_of $saver)" ] && break; sleep 0.05; done
+  [ -n "$(x_window_of $saver)" ] && pass "DISPLAY alone, session $session_type: the window is on the X display" \
+    || fail "DISPLAY alone, session $session_type: no window on the X display"
+  kill -TERM $saver
+  wait_exit $saver 5
+  [ -s "$work/x11.err" ] && fail "DISPLAY alone, session $session_type: on standard error: $(cat "$work/x11.err")" \
+    || pass "DISPLAY alone, session $session_type: nothing on standard error"
+done
+
+# The settings dialog: on the output alone, without the table it hides on a desktop that lets windows stand out
+# of sight; it has the keyboard, and the compositor's close request ends the program.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$varnika" /c >/dev/null 2>"$work/dialog.err" &
+dialog=$!
+pids+=($dialog)
+if wait_window 'title="^Настройки заставки$" con_id=__focused__'; then
+  pass "/c: the settings dialog has the keyboard"
+  sleep 0.3
+  window_matches 'title="^Varnika$"' && fail "/c: the table is on the output" || pass "/c: the table is out of sight"
+  ask_sway -q '[app_id="varnika"] kill'
+  wait_exit $dialog 2
+  [ "$rc" = 0 ] && pass "/c: a close request ends it with exit code 0" || fail "/c: a close request left it $rc"
+else
+  fail "/c: no settings dialog with the keyboard"
+fi
+[ -s "$work/dialog.err" ] && fail "/c: on standard error: $(cat "$work/dialog.err")" || pass "/c: nothing on standard error"
+
+echo "$failures failures"
+[ "$failures" = 0 ]
