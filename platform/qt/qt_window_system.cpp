@@ -11,11 +11,13 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -142,7 +144,12 @@ void QtWindowSystem::hideCursor()
 {
     if (cursorHidden_)
         return;
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    // An invisible picture rather than the blank cursor: on Wayland the toolkit hides a blank cursor only by
+    // emptying a cursor surface of its own, which a window whose first cursor is blank never made, so the
+    // compositor's arrow stayed over the table.
+    QPixmap invisible(1, 1);
+    invisible.fill(Qt::transparent);
+    QGuiApplication::setOverrideCursor(QCursor(invisible));
     cursorHidden_ = true;
 }
 
