@@ -11,8 +11,9 @@ packages=(
   locales
   # tests, and a sound server of their own to hear the program through
   libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
-  # a Wayland session for the tests: a compositor that runs headless, its screenshots and a virtual keyboard
-  sway grim wtype
+  # a Wayland session for the tests: a compositor that runs headless, its screenshots, a virtual keyboard, and
+  # the client library our virtual mouse speaks through
+  sway grim wtype libwayland-dev
   # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
   # draws the barrels' digits in
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue

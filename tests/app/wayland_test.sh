@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The real program in a Wayland session: a headless sway of its own, the table full screen, keys that end it, the
-# toolkit's choice of display server, and the settings dialog.
-# Usage: wayland_test.sh path/to/varnika path/to/varnika_render path/to/screen_match
+# The real program in a Wayland session: a headless sway of its own, the table full screen, the keys, clicks and
+# movements that end it, the hidden cursor, the toolkit's choice of display server, and the settings dialog.
+# Usage: wayland_test.sh path/to/varnika path/to/varnika_render path/to/screen_match path/to/virtual_pointer
 set -u
 built=$1
 render=$2
 screen_match=$3
+virtual_pointer=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel; do
+for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel awk; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -87,6 +88,17 @@ x_window_of() { "${as_user[@]}" DISPLAY=:$number xdotool search --onlyvisible --
 "${as_user[@]}" WAYLAND_DISPLAY="$wayland" wtype -s 600000 x &
 pids+=($!)
 
+# A mouse for the whole run too, resting on the middle of the output; pointer STEP moves or clicks it.
+coproc POINTER { "${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$virtual_pointer" 1280 800; }
+pids+=($POINTER_PID)
+pointer() {
+  local reply=""
+  echo "$*" >&"${POINTER[1]}"
+  read -r -t 5 -u "${POINTER[0]}" reply
+  [ "$reply" = done ] || fail "pointer step '$*': ${reply:-no answer}"
+}
+pointer to 640 400
+
 # Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
 wait_exit() {
   local pid=$1 limit=$2 i
@@ -95,6 +107,13 @@ wait_exit() {
     sleep 0.02
   done
   rc=running
+}
+
+# Ends our child $1 if it is still running, so that a failure leaves the next start its instance lock.
+stop() {
+  kill -0 "$1" 2>/dev/null || return
+  kill -TERM "$1"
+  wait_exit "$1" 5
 }
 
 # Waits up to ten seconds for a window of ours that matches the criteria $1; false if none came.
@@ -144,6 +163,7 @@ if wait_window 'title="^Varnika$" con_id=__focused__'; then
 else
   fail "/s: no focused window on the output"
 fi
+stop $saver
 [ -s "$work/saver.err" ] && fail "/s: on standard error: $(cat "$work/saver.err")" || pass "/s: nothing on standard error"
 
 # A key typed as soon as the window is there, before the first frame or the first game, is not lost.
@@ -156,8 +176,67 @@ if wait_window 'con_id=__focused__'; then
 else
   fail "early key: no window"
 fi
+stop $saver
 [ -s "$work/early.err" ] && fail "early key: on standard error: $(cat "$work/early.err")" \
   || pass "early key: nothing on standard error"
+
+# The cursor over the table: on entering it the program gives the compositor a cursor of its own, a single
+# pixel (the toolkit's blank cursor gave none, and the compositor's arrow stayed); and, though Wayland keeps no
+# pointer in place, a click in the middle of the screen ends the screensaver, as on X11 where the pointer is held
+# over the corner that takes the clicks.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" WAYLAND_DEBUG=1 "$varnika" /s >/dev/null 2>"$work/protocol.log" &
+saver=$!
+pids+=($saver)
+if wait_window 'con_id=__focused__'; then
+  sleep 1
+  pointer by 5 5
+  cursor=$(awk '
+    /create_buffer\(new id wl_buffer@/ {
+      match($0, /wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+/); split(substr($0, RSTART, RLENGTH), f, ", ")
+      size[f[1]] = f[3] " x " f[4]
+    }
+    /wl_pointer@[0-9]+\.enter\(/ { entered = 1 }
+    entered && cursor == "" && /-> wl_pointer@[0-9]+\.set_cursor\(/ {
+      if (!match($0, /wl_surface@[0-9]+/)) { print "none"; exit }
+      cursor = substr($0, RSTART, RLENGTH)
+    }
+    cursor != "" && index($0, "-> " cursor ".attach(wl_buffer@") {
+      match($0, /wl_buffer@[0-9]+/); print size[substr($0, RSTART, RLENGTH)]; exit
+    }' "$work/protocol.log")
+  case "$cursor" in
+    none | "1 x 1") pass "/s: the cursor over the table is hidden ($cursor)" ;;
+    "") fail "/s: no cursor set over the table: the compositor's own stays" ;;
+    *) fail "/s: the cursor over the table is $cursor" ;;
+  esac
+  start=${EPOCHREALTIME/./}
+  pointer click
+  wait_exit $saver 1
+  took=$(( (${EPOCHREALTIME/./} - start) / 1000 ))
+  [ "$rc" = 0 ] && pass "/s: a click in the middle ends it in $took ms with exit code 0" \
+    || fail "/s: a click in the middle left it $rc after $took ms"
+else
+  fail "/s with the pointer: no window"
+fi
+stop $saver
+
+# Mouse movement anywhere on the table runs the movement warning: four movements a lockout apart leave the
+# screensaver running, the fifth ends it.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$varnika" /s >/dev/null 2>"$work/moves.err" &
+saver=$!
+pids+=($saver)
+if wait_window 'con_id=__focused__'; then
+  sleep 1
+  for move in 1 2 3 4; do pointer by 7 5; sleep 0.2; done
+  kill -0 $saver 2>/dev/null && pass "movement: four movements leave it running" || fail "movement: ended before the fifth"
+  pointer by 7 5
+  wait_exit $saver 1
+  [ "$rc" = 0 ] && pass "movement: the fifth ends it with exit code 0" || fail "movement: the fifth left it $rc"
+else
+  fail "movement: no window"
+fi
+stop $saver
+[ -s "$work/moves.err" ] && fail "movement: on standard error: $(cat "$work/moves.err")" \
+  || pass "movement: nothing on standard error"
 
 # The user's own choice of plugin wins: on the X display, not on the output.
 "${as_user[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY=:$number QT_QPA_PLATFORM=xcb "$varnika" /s >/dev/null 2>"$work/xcb.err" &
@@ -168,8 +247,7 @@ for ((i = 0; i < 200; i++)); do [ -n "$(x_window_of $saver)" ] && break; sleep 0
   || fail "QT_QPA_PLATFORM=xcb: no window on the X display"
 window_matches "" && fail "QT_QPA_PLATFORM=xcb: a window on the Wayland output" \
   || pass "QT_QPA_PLATFORM=xcb: nothing on the Wayland output"
-kill -TERM $saver
-wait_exit $saver 5
+stop $saver
 [ -s "$work/xcb.err" ] && fail "QT_QPA_PLATFORM=xcb: on standard error: $(cat "$work/xcb.err")" \
   || pass "QT_QPA_PLATFORM=xcb: nothing on standard error"
 
@@ -183,8 +261,7 @@ for session_type in x11 wayland; do
   for ((i = 0; i < 200; i++)); do [ -n "$(x_window_of $saver)" ] && break; sleep 0.05; done
   [ -n "$(x_window_of $saver)" ] && pass "DISPLAY alone, session $session_type: the window is on the X display" \
     || fail "DISPLAY alone, session $session_type: no window on the X display"
-  kill -TERM $saver
-  wait_exit $saver 5
+  stop $saver
   [ -s "$work/x11.err" ] && fail "DISPLAY alone, session $session_type: on standard error: $(cat "$work/x11.err")" \
     || pass "DISPLAY alone, session $session_type: nothing on standard error"
 done
@@ -204,6 +281,7 @@ if wait_window 'title="^Настройки заставки$" con_id=__focused__
 else
   fail "/c: no settings dialog with the keyboard"
 fi
+stop $dialog
 [ -s "$work/dialog.err" ] && fail "/c: on standard error: $(cat "$work/dialog.err")" || pass "/c: nothing on standard error"
 
 echo "$failures failures"
