@@ -28,8 +28,8 @@ private:
 
 // Grabs the pointer for the program's window, confined to an invisible input-only window over the
 // rectangle. The X server drops the grab if the program dies; release() gives it back on a normal end.
-// Wayland lets no application confine the pointer: there, as while a grab is refused, the hold alone keeps the
-// window's view of it in the rectangle.
+// On Wayland, whose core protocol lets no application hold the pointer and whose extension for it the toolkit
+// does not speak, the hold alone keeps the window's view of it in the rectangle, as it does while a grab is refused.
 class X11CursorConfinement {
 public:
     X11CursorConfinement();

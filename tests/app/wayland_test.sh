@@ -20,8 +20,15 @@ user=""
 pids=()
 cleanup() {
   local p
+  # sway ends its helpers (swaybg) when asked to; killed, it would leave them to the user.
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
+  sleep 0.2
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  [ -n "$user" ] && userdel "$user" 2>/dev/null
+  # The user goes once the last of its processes has gone, which the system may take a moment over.
+  if [ -n "$user" ]; then
+    for ((i = 0; i < 50; i++)); do userdel "$user" 2>/dev/null && break; sleep 0.1; done
+    id "$user" >/dev/null 2>&1 && userdel "$user"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,7 +43,9 @@ fi
 # A session of our own: its home (where the instance lock lives), its runtime folder, a writable copy of the
 # program folder with known settings (pace 1500, the sound off, as the offscreen painting has them).
 mkdir -m 700 "$work/home" "$work/runtime" "$work/runtime-x11"
+# The user runs nothing from the checkout, which may stand in a folder closed to other users (root's home).
 cp -r "$(dirname "$built")" "$work/program"
+cp "$virtual_pointer" "$work/virtual_pointer"
 printf '0\r\n0\r\n0\r\n1500\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
 [ -n "$user" ] && chown -R "$user:$user" "$work"
 varnika=$work/program/varnika
@@ -89,7 +98,7 @@ x_window_of() { "${as_user[@]}" DISPLAY=:$number xdotool search --onlyvisible --
 pids+=($!)
 
 # A mouse for the whole run too, resting on the middle of the output; pointer STEP moves or clicks it.
-coproc POINTER { "${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$virtual_pointer" 1280 800; }
+coproc POINTER { "${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$work/virtual_pointer" 1280 800; }
 pids+=($POINTER_PID)
 pointer() {
   local reply=""
