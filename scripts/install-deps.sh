@@ -5,14 +5,17 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
-  # toolkit, its own texts in Russian, and the X11 calls for the cursor
-  qt6-base-dev qt6-translations-l10n libx11-dev
+  # toolkit, its own texts in Russian, the X11 calls for the cursor, and the plugin for Wayland sessions
+  qt6-base-dev qt6-translations-l10n libx11-dev qt6-wayland
   # a comma locale for the number tests, compiled into the build folder
   locales
   # tests, and a sound server of their own to hear the program through
   libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
   # the X11 screensaver daemon that runs the program as its hack, a root window's colour, and screenshots
   xscreensaver x11-xserver-utils imagemagick
+  # a Wayland session for the tests: a compositor that runs headless, its screenshots, a virtual keyboard, and
+  # the client library our virtual mouse speaks through
+  sway grim wtype libwayland-dev
   # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
   # draws the barrels' digits in
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue

@@ -24,6 +24,16 @@ QtRuntime::ToolkitDefaults::ToolkitDefaults(bool hosted)
     // sending the few kilobytes of a move over the connection needs no answer. A user may still choose.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // The display server the session gives, unless the user names a plugin: a Wayland compositor whenever
+    // WAYLAND_DISPLAY names one, even beside XWayland's DISPLAY; X11 when DISPLAY alone is given, even where the
+    // login session calls itself Wayland (XDG_SESSION_TYPE), for which the toolkit would try Wayland first and
+    // say on standard error that it could not.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+        else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 }
 
 QtRuntime::QtRuntime(int& argc, char** argv)

@@ -11,11 +11,13 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -63,6 +65,10 @@ void QtWindowSystem::showForm(Form& form)
     QPointer<QWidget> guarded(&widget);
     loop_.post([guarded, &form] {
         if (!guarded || !form.shown())
+            return;
+        // A window placed wholly off the screens (the table behind the settings dialog) would show nothing
+        // there, and a compositor that places windows itself (Wayland) would bring it into sight.
+        if (!QGuiApplication::primaryScreen()->virtualGeometry().intersects(guarded->geometry()))
             return;
         if (form.windowState() == WindowState::Maximized)
             guarded->showFullScreen();
@@ -138,7 +144,12 @@ void QtWindowSystem::hideCursor()
 {
     if (cursorHidden_)
         return;
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    // An invisible picture rather than the blank cursor: on Wayland the toolkit hides a blank cursor only by
+    // emptying a cursor surface of its own, which a window whose first cursor is blank never made, so the
+    // compositor's arrow stayed over the table.
+    QPixmap invisible(1, 1);
+    invisible.fill(Qt::transparent);
+    QGuiApplication::setOverrideCursor(QCursor(invisible));
     cursorHidden_ = true;
 }
 

@@ -1,12 +1,51 @@
-// Keeps the pointer inside a small rectangle of the screen on X11, as a screensaver's hidden cursor is kept.
+// Keeps the pointer inside a small rectangle of the screen on X11, as a screensaver's hidden cursor is kept, and
+// holds the window's view of the pointer there where the display server keeps no pointer in place (Wayland).
 #include "qt/x11_cursor.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QWidget>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 #include <X11/Xlib.h>
 
 namespace platform {
+
+void PointerHold::hold(QWidget& window, Rect screenRect)
+{
+    release();
+    window_ = &window;
+    rect_ = screenRect;
+    window.installEventFilter(this);
+}
+
+void PointerHold::release()
+{
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = nullptr;
+}
+
+bool PointerHold::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != window_ || (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+                               type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF global = mouse->globalPosition();
+    const QPointF held(std::clamp(global.x(), double(rect_.left), double(rect_.left + rect_.width - 1)),
+                       std::clamp(global.y(), double(rect_.top), double(rect_.top + rect_.height - 1)));
+    if (held == global)
+        return false;
+    // The same event, moved: it comes back here inside the rectangle and goes on to the window.
+    const QPointF local = mouse->position() + (held - global);
+    QMouseEvent moved(type, local, mouse->scenePosition() + (held - global), held, mouse->button(), mouse->buttons(),
+                      mouse->modifiers(), mouse->pointingDevice());
+    QCoreApplication::sendEvent(window_, &moved);
+    return true;
+}
 
 namespace {
 Display* asDisplay(void* display)
@@ -34,10 +73,11 @@ X11CursorConfinement::~X11CursorConfinement()
 
 void X11CursorConfinement::confine(QWidget& window, Rect screenRect)
 {
+    release();
+    hold_.hold(window, screenRect);
     if (!display_)
         return;
     Display* dpy = asDisplay(display_);
-    release();
     window_ = window.winId();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
@@ -63,6 +103,7 @@ bool X11CursorConfinement::tryGrab()
 
 void X11CursorConfinement::release()
 {
+    hold_.release();
     retry_.stop();
     if (!display_ || !confineTo_)
         return;

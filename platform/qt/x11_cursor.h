@@ -1,16 +1,35 @@
-// Keeps the pointer inside a small rectangle of the screen on X11, as a screensaver's hidden cursor is kept.
+// Keeps the pointer inside a small rectangle of the screen on X11, as a screensaver's hidden cursor is kept, and
+// holds the window's view of the pointer there where the display server keeps no pointer in place (Wayland).
 #pragma once
 
 #include "core/geometry.h"
 
+#include <QPointer>
 #include <QTimer>
-
-class QWidget;
+#include <QWidget>
 
 namespace platform {
 
+// Hands the window its mouse events as if the pointer stood inside a rectangle of the screen: an event from
+// outside comes at the nearest point of the rectangle. So every click lands where a confined pointer would, and
+// every movement is a movement there, wherever the pointer itself is.
+class PointerHold : public QObject {
+public:
+    void hold(QWidget& window, Rect screenRect);
+    void release();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    Rect rect_{};
+};
+
 // Grabs the pointer for the program's window, confined to an invisible input-only window over the
 // rectangle. The X server drops the grab if the program dies; release() gives it back on a normal end.
+// On Wayland, whose core protocol lets no application hold the pointer and whose extension for it the toolkit
+// does not speak, the hold alone keeps the window's view of it in the rectangle, as it does while a grab is refused.
 class X11CursorConfinement {
 public:
     X11CursorConfinement();
@@ -27,6 +46,7 @@ public:
 private:
     bool tryGrab();
 
+    PointerHold hold_;
     void* display_ = nullptr;        // Display*, kept opaque so that Xlib's macros stay out of our headers
     unsigned long window_ = 0;       // the program's window
     unsigned long confineTo_ = 0;    // the input-only window over the rectangle
