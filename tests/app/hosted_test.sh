@@ -58,7 +58,7 @@ pixel() {
 # Whether RRGGBB $1 is the warm light colour of the ticket or of the panel over it.
 is_paper() {
   local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
-  ((r > 180 && g > 150 && r >= b))
+  ((r > 150 && g > 110 && r >= b))
 }
 
 # Whether RRGGBB $1 is the fur's dark orange and brown.
@@ -115,16 +115,40 @@ for xy in "199 149" "520 149" "199 390" "520 390" "360 149" "199 270" "520 270" 
   [ "$(pixel "$work/preview.png" $xy)" = "$root_colour" ] || outside_clean=0
 done
 [ $outside_clean = 1 ] && pass "nothing drawn outside the preview window" || fail "pixels outside the preview window changed"
-# The ticket's middle (design 518,522 of 1024 x 768) and the fur in the lower left (design 60,700), scaled by
-# 320/1024 into the window at 200,150.
-ticket=$(pixel "$work/preview.png" $((200 + 518 * 320 / 1024)) $((150 + 522 * 240 / 768)))
-fur=$(pixel "$work/preview.png" $((200 + 60 * 320 / 1024)) $((150 + 700 * 240 / 768)))
-corner=$(pixel "$work/preview.png" 201 151)
-if is_paper "$ticket" && is_fur "$fur" && is_fur "$corner"; then
-  pass "the table is scaled into the preview (ticket $ticket, fur $fur, corner $corner)"
+# Scaled by 320/1024, the table fills the window: the fur at its four corners, and the ticket's area (design
+# 300,420 to 740,680, under the panel, the chips or a result window, all of them light) in its middle. Drawn at
+# its own size, the window would show the middle of the table and no fur at the corners.
+mean() {
+  convert "$1" -crop "$2" +repage -resize 1x1\! -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
+}
+corners=""
+for xy in "202 152" "517 152" "202 387" "517 387"; do
+  # shellcheck disable=SC2086
+  corners="$corners $(pixel "$work/preview.png" $xy)"
+done
+ticket=$(mean "$work/preview.png" "138x81+$((200 + 300 * 320 / 1024))+$((150 + 420 * 240 / 768))")
+fur_corners=1
+for c in $corners; do is_fur "$c" || fur_corners=0; done
+if [ $fur_corners = 1 ] && is_paper "$ticket"; then
+  pass "the table is scaled into the preview (corners$corners, ticket area $ticket)"
 else
-  fail "the preview does not show the table scaled (ticket $ticket, fur $fur, corner $corner)"
+  fail "the preview does not show the table scaled (corners$corners, ticket area $ticket)"
 fi
+# The host makes the window wider: the table fits it again, centred, with the fur in the bars beside it.
+xdotool windowsize "$preview_window" 480 240
+sleep 1.5
+import -window root "$work/wider.png"
+wider=""
+for xy in "202 152" "677 152" "202 387" "677 387" "240 270" "640 270"; do
+  # shellcheck disable=SC2086
+  wider="$wider $(pixel "$work/wider.png" $xy)"
+done
+fur_all=1
+for c in $wider; do is_fur "$c" || fur_all=0; done
+ticket=$(mean "$work/wider.png" "138x81+$((280 + 300 * 320 / 1024))+$((150 + 420 * 240 / 768))")
+[ $fur_all = 1 ] && is_paper "$ticket" && [ "$(pixel "$work/wider.png" 681 270)" = "$root_colour" ] \
+  && pass "a wider window: the table centred, the fur in the bars (ticket area $ticket)" \
+  || fail "a wider window shows$wider, ticket area $ticket"
 kill -TERM "$preview"; wait_exit "$preview" 2
 [ "$rc" = 0 ] && pass "the preview ends on SIGTERM with exit code 0" || fail "the preview's end: $rc"
 [ -s "$work/preview.err" ] && fail "the preview said: $(cat "$work/preview.err")"
