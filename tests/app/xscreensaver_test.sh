@@ -18,6 +18,7 @@ cleanup() {
   pkill -KILL -u "$user" 2>/dev/null
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   userdel -r "$user" >/dev/null 2>&1
+  [ -n "${VARNIKA_KEEP_SCREENSHOT:-}" ] && cp "$work/active.png" "$VARNIKA_KEEP_SCREENSHOT" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,9 +67,16 @@ for ((i = 0; i < 100; i++)); do as_user xscreensaver-command -time >/dev/null 2>
 pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
 }
+mean() {
+  convert "$1" -crop "$2" +repage -resize 1x1\! -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
+}
 is_paper() {
   local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
-  ((r > 180 && g > 150 && r >= b))
+  ((r > 150 && g > 110 && r >= b))
+}
+is_fur() {
+  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
+  ((r > b + 10 && r >= g && r < 250))
 }
 
 as_user xscreensaver-command -activate >/dev/null 2>&1
@@ -77,14 +85,28 @@ for ((i = 0; i < 100; i++)); do running=$(pgrep -u "$user" -x varnika) && break;
 [ -n "$running" ] && pass "activated, the daemon runs the program (pid $running)" || fail "the daemon did not run the program"
 sleep 12
 import -window root "$work/active.png"
-# 1280 x 1024 takes the 1024 x 768 table at 1.25, centred from y = 32: the ticket's middle is at 518,522.
-ticket=$(pixel "$work/active.png" $((518 * 5 / 4)) $((32 + 522 * 5 / 4)))
-is_paper "$ticket" && pass "the table shows in the daemon's window (ticket $ticket)" || fail "no table on screen (ticket $ticket)"
+# 1280 x 1024 takes the 1024 x 768 table at 1.25, centred from y = 32: the fur at the screen's corners, and the
+# ticket's area (design 300,420 to 740,680, under the panel, the chips or a result window, all of them light).
+corners=""
+for xy in "2 2" "1277 2" "2 1021" "1277 1021"; do
+  # shellcheck disable=SC2086
+  corners="$corners $(pixel "$work/active.png" $xy)"
+done
+fur_corners=1
+for c in $corners; do is_fur "$c" || fur_corners=0; done
+ticket=$(mean "$work/active.png" "550x325+375+557")
+[ $fur_corners = 1 ] && is_paper "$ticket" && pass "the table shows in the daemon's window (corners$corners, ticket area $ticket)" \
+  || fail "no table on screen (corners$corners, ticket area $ticket)"
 
 as_user xscreensaver-command -deactivate >/dev/null 2>&1
-gone=
-for ((i = 0; i < 20; i++)); do pgrep -u "$user" -x varnika >/dev/null || { gone=1; break; }; sleep 0.05; done
-[ -n "$gone" ] && pass "deactivated, the program ended within a second" || fail "the program still runs after a second"
+# Alive, not a zombie: an ended hack whose daemon process has gone too waits a moment to be reaped.
+alive() { ps -u "$user" -o stat=,comm= | awk '$2 == "varnika" && $1 !~ /^Z/ { found = 1 } END { exit !found }'; }
+start=$EPOCHREALTIME
+while alive && [ "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print (b - a < 10) }')" = 1 ]; do
+  sleep 0.02
+done
+took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+((took <= 1000)) && pass "deactivated, the program ended in $took ms" || fail "the program ended only after $took ms"
 
 counted=$(head -1 "$data/varnika/setting/mfz.dat" 2>/dev/null | tr -d '\r')
 [ -n "$counted" ] && [ "$counted" -gt 0 ] && pass "its $counted games count in the user's file" \
