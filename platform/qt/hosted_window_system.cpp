@@ -68,10 +68,8 @@ HostedWindowSystem::~HostedWindowSystem() = default;
 void HostedWindowSystem::fitScreen()
 {
     const Size size = surface_.size();
-    picture_ = QImage(std::max(size.width, 1), std::max(size.height, 1), QImage::Format_RGB32);
-    picture_.fill(Qt::black);
-    screen_ = fitViewport(kScreen, {picture_.width(), picture_.height()});
-    damage({0, 0, picture_.width(), picture_.height()});
+    screen_ = fitViewport(kScreen, {std::max(size.width, 1), std::max(size.height, 1)});
+    damage({0, 0, size.width, size.height});
 }
 
 Viewport HostedWindowSystem::viewportOf(const Form& form) const
@@ -84,7 +82,7 @@ Viewport HostedWindowSystem::viewportOf(const Form& form) const
 Rect HostedWindowSystem::formArea(const Form& form) const
 {
     if (form.windowState() == WindowState::Maximized)
-        return {0, 0, picture_.width(), picture_.height()};
+        return {0, 0, screen_.device().width, screen_.device().height};
     return screen_.toDevice(form.clientRect());
 }
 
@@ -173,9 +171,10 @@ void HostedWindowSystem::paintDamage()
     std::vector<Rect> places = std::move(damage_);
     damage_.clear();
     {
-        QPainter painter(&picture_);
+        surface_.finishSending();
+        QPainter painter(&surface_.canvas());
         QtPainter device(painter, cache_);
-        const Rect window{0, 0, picture_.width(), picture_.height()};
+        const Rect window{0, 0, screen_.device().width, screen_.device().height};
         for (Rect& place : places) {
             // Each shown form that reaches into the place paints its part of it, bottom to top. A form paints
             // whole form pixels, a little past the place at a scale, so the place grows with each form: what a
@@ -195,7 +194,7 @@ void HostedWindowSystem::paintDamage()
         }
     }
     for (const Rect& place : places)
-        surface_.put(picture_, place);
+        surface_.put(place);
     surface_.flush();
     if (reportFirstFrame_) {
         reportFirstFrame_ = false;

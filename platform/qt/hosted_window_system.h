@@ -52,8 +52,6 @@ public:
     // Called when the host destroys its window: there is nothing left to draw into.
     void onHostGone(std::function<void()> gone) { hostGone_ = std::move(gone); }
 
-    // The picture of the whole window as last drawn, for tests.
-    const QImage& picture() const { return picture_; }
 
 private:
     class View;
@@ -75,7 +73,6 @@ private:
     QSocketNotifier hostNews_;
     PaintCache cache_;
     QtTextMetrics metrics_;
-    QImage picture_;
     std::map<Form*, std::unique_ptr<View>> views_;
     // The shown forms, bottom to top.
     std::vector<Form*> stack_;

@@ -8,6 +8,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,32 +89,130 @@ X11HostSurface::X11HostSurface(std::optional<std::uint32_t> window)
     // may ask for these on one window.
     XSelectInput(display, window_, ExposureMask | StructureNotifyMask);
     XSync(display, False);
+    if (XShmQueryExtension(display))
+        completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
+    makeCanvas();
+}
+
+void X11HostSurface::makeCanvas()
+{
+    dropCanvas();
+    const int width = std::max(size_.width, 1), height = std::max(size_.height, 1);
+    Display* display = asDisplay(display_);
+    if (completionEvent_ >= 0) {
+        auto* segment = new XShmSegmentInfo{};
+        XImage* image = XShmCreateImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap,
+                                        nullptr, segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        bool attached = false;
+        if (image) {
+            segment->shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height),
+                                    IPC_CREAT | 0600);
+            if (segment->shmid >= 0) {
+                segment->shmaddr = image->data = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
+                segment->readOnly = True;
+                lastXError() = 0;
+                attached = segment->shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, segment);
+                XSync(display, False);
+                attached = attached && lastXError() == 0;
+                // Marked for removal now: it goes when the server and we have both let it go, even after a crash.
+                shmctl(segment->shmid, IPC_RMID, nullptr);
+            }
+        }
+        if (attached) {
+            sharedImage_ = image;
+            sharedSegment_ = segment;
+            canvas_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(image->data), width, height, image->bytes_per_line,
+                                               QImage::Format_RGB32);
+            canvas_->fill(Qt::black);
+            return;
+        }
+        // A server on another machine cannot share our memory: the pixels go over the connection.
+        if (segment->shmaddr && segment->shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(segment->shmaddr);
+        if (image) {
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        delete segment;
+        completionEvent_ = -1;
+    }
+    canvas_ = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    canvas_->fill(Qt::black);
+}
+
+void X11HostSurface::dropCanvas()
+{
+    if (!sharedImage_)
+        return;
+    finishSending();
+    Display* display = asDisplay(display_);
+    auto* segment = static_cast<XShmSegmentInfo*>(sharedSegment_);
+    auto* image = static_cast<XImage*>(sharedImage_);
+    XShmDetach(display, segment);
+    XSync(display, False);
+    canvas_.reset();
+    shmdt(segment->shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    delete segment;
+    sharedImage_ = nullptr;
+    sharedSegment_ = nullptr;
+}
+
+void X11HostSurface::finishSending()
+{
+    if (sendsInFlight_ == 0)
+        return;
+    // A round trip: once the server has answered it has read every part sent before, whether it then said so or
+    // met an error (a window destroyed meanwhile says nothing), so no wait can outlast it.
+    Display* display = asDisplay(display_);
+    XSync(display, False);
+    XEvent event;
+    while (XCheckTypedEvent(display, completionEvent_, &event)) {
+    }
+    sendsInFlight_ = 0;
 }
 
 X11HostSurface::~X11HostSurface()
 {
+    dropCanvas();
     Display* display = asDisplay(display_);
     XFreeGC(display, static_cast<GC>(gc_));
     XCloseDisplay(display);
 }
 
-void X11HostSurface::put(const QImage& picture, const Rect& rect)
+void X11HostSurface::put(const Rect& rect)
 {
     const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
     const Rect r{left, top, std::min(rect.right(), size_.width) - left, std::min(rect.bottom(), size_.height) - top};
+    const QImage& picture = *canvas_;
     if (r.empty() || picture.width() < size_.width || picture.height() < size_.height)
         return;
+    if (sharedImage_) {
+        // The server reads the pixels from our shared memory and says when it has.
+        XShmPutImage(asDisplay(display_), window_, static_cast<GC>(gc_), static_cast<XImage*>(sharedImage_), r.left, r.top,
+                     r.left, r.top, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), True);
+        ++sendsInFlight_;
+        return;
+    }
     Display* display = asDisplay(display_);
-    // The picture's own pixels are lent to the X image for one request: nothing is copied on our side.
+    // Xlib sends a part of a wider picture by copying its rows into a buffer it allocates for each request; at
+    // every move that is an allocation the size of the changed places, and fresh pages to fault in. The rows go
+    // into a buffer of ours instead, kept from one request to the next.
+    const auto width = static_cast<std::size_t>(r.width);
+    rows_.resize(width * static_cast<std::size_t>(r.height));
+    for (int y = 0; y < r.height; ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(r.top + y)) + r.left;
+        std::copy(line, line + width, rows_.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y)));
+    }
     XImage* image = XCreateImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
-                                 const_cast<char*>(reinterpret_cast<const char*>(picture.constBits())),
-                                 static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()), 32,
-                                 static_cast<int>(picture.bytesPerLine()));
+                                 reinterpret_cast<char*>(rows_.data()), static_cast<unsigned>(r.width),
+                                 static_cast<unsigned>(r.height), 32, r.width * 4);
     if (!image)
         return;
-    XPutImage(display, window_, static_cast<GC>(gc_), image, r.left, r.top, r.left, r.top,
-              static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
-    image->data = nullptr; // the picture's, not Xlib's to free
+    XPutImage(display, window_, static_cast<GC>(gc_), image, 0, 0, r.left, r.top, static_cast<unsigned>(r.width),
+              static_cast<unsigned>(r.height));
+    image->data = nullptr; // ours, not Xlib's to free
     XDestroyImage(image);
 }
 
@@ -132,6 +233,10 @@ X11HostSurface::News X11HostSurface::takeNews()
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        if (event.type == completionEvent_) {
+            sendsInFlight_ = std::max(sendsInFlight_ - 1, 0);
+            continue;
+        }
         if (event.xany.window != window_)
             continue;
         switch (event.type) {
@@ -142,6 +247,7 @@ X11HostSurface::News X11HostSurface::takeNews()
             if (event.xconfigure.width != size_.width || event.xconfigure.height != size_.height) {
                 size_ = {event.xconfigure.width, event.xconfigure.height};
                 news.resized = size_;
+                makeCanvas();
             }
             break;
         case DestroyNotify:

@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,14 @@ public:
 
     Size size() const { return size_; }
 
-    // Copies the rectangle of the picture, which has the window's size, to the same place of the window.
-    void put(const QImage& picture, const Rect& rect);
+    // The picture of the whole window, drawn into by the program and sent from; made anew when the size
+    // changes. Where the X server is on this machine the picture is memory shared with it, so that sending a
+    // part of it copies nothing.
+    QImage& canvas() { return *canvas_; }
+    // Waits until the X server has read what was sent, so that drawing cannot change pixels still on their way.
+    void finishSending();
+    // Sends the rectangle of the canvas to the same place of the window.
+    void put(const Rect& rect);
     // Sends what was put to the server.
     void flush();
 
@@ -40,12 +47,24 @@ public:
     News takeNews();
 
 private:
+    void makeCanvas();
+    void dropCanvas();
+
     void* display_ = nullptr;   // Display*, kept opaque so that Xlib's macros stay out of our headers
     unsigned long window_ = 0;
     void* gc_ = nullptr;        // GC
     void* visual_ = nullptr;    // Visual*
     int depth_ = 0;
     Size size_;
+    std::unique_ptr<QImage> canvas_;
+    // Shared with the X server: the segment's image (XImage*) and its description (XShmSegmentInfo*); none
+    // when the server cannot share memory with us (a display on another machine).
+    void* sharedImage_ = nullptr;
+    void* sharedSegment_ = nullptr;
+    int completionEvent_ = -1;
+    int sendsInFlight_ = 0;
+    // Without shared memory: the rows of the part being sent, laid out as the request wants them.
+    std::vector<std::uint32_t> rows_;
 };
 
 } // namespace platform

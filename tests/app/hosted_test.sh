@@ -105,6 +105,7 @@ cmp -s "$work/program/setting/mfz.dat" "$work/installed.dat" || fail "a refused 
 # --- A preview: a plain 320 x 240 window, the whole table scaled inside it and nothing outside.
 open_window 320x240+200+150 123456
 preview_window=$window
+preview_host=$PLAIN_PID
 "$varnika" --window-id "$preview_window" >"$work/preview.out" 2>"$work/preview.err" & preview=$!
 pids+=($preview)
 sleep 4
@@ -149,8 +150,10 @@ ticket=$(mean "$work/wider.png" "138x81+$((280 + 300 * 320 / 1024))+$((150 + 420
 [ $fur_all = 1 ] && is_paper "$ticket" && [ "$(pixel "$work/wider.png" 681 270)" = "$root_colour" ] \
   && pass "a wider window: the table centred, the fur in the bars (ticket area $ticket)" \
   || fail "a wider window shows$wider, ticket area $ticket"
-kill -TERM "$preview"; wait_exit "$preview" 2
-[ "$rc" = 0 ] && pass "the preview ends on SIGTERM with exit code 0" || fail "the preview's end: $rc"
+# The host goes away and its window with it: nothing is left to draw into, and the preview ends.
+kill -TERM "$preview_host"
+wait_exit "$preview" 2
+[ "$rc" = 0 ] && pass "the preview ends with exit code 0 when its window is destroyed" || fail "the preview's end: $rc"
 [ -s "$work/preview.err" ] && fail "the preview said: $(cat "$work/preview.err")"
 cmp -s "$work/program/setting/mfz.dat" "$work/installed.dat" && pass "the preview counted nothing" \
   || fail "the preview changed the statistics: $(head -1 "$work/program/setting/mfz.dat")"
