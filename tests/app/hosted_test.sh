@@ -193,6 +193,22 @@ else
 fi
 cat "$work/left.err" "$work/right.err" | grep -v 'XDG_RUNTIME_DIR' | grep . && fail "the runs complained"
 
+# --- An error has no box to stand in: it goes to standard error and the run goes on.
+cp "$work/program/setting/mfz.dat" "$work/counted.dat"
+printf '0\r\n0\r\n0\r\nfast\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting/mfz.dat"
+open_window 200x150+10+10 000000
+"$varnika" --window-id "$window" >/dev/null 2>"$work/broken.err" & broken=$!
+pids+=($broken)
+sleep 3
+said=$(grep -v 'XDG_RUNTIME_DIR' "$work/broken.err")
+if kill -0 "$broken" 2>/dev/null && [ "$said" = "Varnika: Could not convert variant of type (String) into type (Double)." ]; then
+  pass "a failed start-up is one line on standard error, and the run stays"
+else
+  fail "a failed start-up: said \"$said\", running: $(kill -0 "$broken" 2>/dev/null && echo yes || echo no)"
+fi
+kill -TERM "$broken"; wait_exit "$broken" 2
+cp "$work/counted.dat" "$work/program/setting/mfz.dat"
+
 # --- Without XSCREENSAVER_WINDOW, --root draws into the root window itself.
 "$varnika" --root >/dev/null 2>&1 & root_run=$!
 pids+=($root_run)
