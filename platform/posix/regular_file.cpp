@@ -1,8 +1,8 @@
-// The one way the program reads a file that a user can put something else in place of.
-#include "core/regular_file.h"
+// The one way the program reads a file that a user can put something else in place of, with POSIX calls.
+#include "posix/regular_file.h"
 
 #include "core/errors.h"
-#include "core/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
