@@ -10,8 +10,6 @@
 #include "store/settings_file.h"
 #include "windows/centred.h"
 
-#include <ctime>
-
 using platform::Choice;
 using platform::Font;
 
@@ -261,13 +259,11 @@ void TForm3::Edit1KeyPress(char32_t& key)
 
 void TForm3::Timer1Timer()
 {
-    const std::time_t now = static_cast<std::time_t>(application().secondsNow());
-    std::tm local{};
-    localtime_r(&now, &local);
+    const platform::LocalTime local = application().localTimeNow();
     const std::string& separator = application().format().timeSeparator;
     char part[3][4];
-    std::snprintf(part[0], sizeof part[0], "%02d", local.tm_hour);
-    std::snprintf(part[1], sizeof part[1], "%02d", local.tm_min);
-    std::snprintf(part[2], sizeof part[2], "%02d", local.tm_sec);
+    std::snprintf(part[0], sizeof part[0], "%02d", local.hour);
+    std::snprintf(part[1], sizeof part[1], "%02d", local.minute);
+    std::snprintf(part[2], sizeof part[2], "%02d", local.second);
     Label18.setCaption(std::string(part[0]) + separator + part[1] + separator + part[2]);
 }

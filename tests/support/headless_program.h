@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ struct HeadlessOptions {
     // Where the program keeps its files; the disk when none.
     std::shared_ptr<platform::Files> files = nullptr;
     platform::Instances instances = platform::Instances::Single;
+    // The time of day the clocks show, asked for each time they show it.
+    std::function<platform::LocalTime()> localTime = [] { return platform::LocalTime{12, 0, 0}; };
 };
 
 struct HeadlessApplication {
@@ -79,7 +82,8 @@ struct HeadlessApplication {
                        [seed = options.seed] { return seed; },
                        options.files ? options.files : std::make_shared<platform::DiskFiles>(),
                        [this](std::string_view line) { printed.emplace_back(line); },
-                       [this](std::string_view line) { complaints.emplace_back(line); }, options.instances})
+                       [this](std::string_view line) { complaints.emplace_back(line); }, options.instances,
+                       std::move(options.localTime)})
     {
     }
 
