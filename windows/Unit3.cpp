@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "core/utf8.h"
 #include "engine/Unit2.h"
 #include "store/settings_file.h"
@@ -146,7 +147,7 @@ void TForm3::FormActivate()
     Timer1.setEnabled(true);
 
     engine.Win = application().exeFolder();
-    RichEdit1.loadFromFile(engine.Win + "/setting/Help.rtf");
+    RichEdit1.loadFromFile(platform::joinPath(engine.Win, "setting/Help.rtf"));
     store::loadLines(application().files(), engine.Memo4, store::settingsPath(engine.Win));
     settingsRead_ = true;
     Edit2.setText(store::readLine(engine.Memo4, 5));
@@ -199,7 +200,7 @@ void TForm3::Button3Click()
     Button1Click();
     // The new run must not meet this one's instance lock while this one ends.
     forms_.Form1->releaseInstanceLock();
-    application().windows().startProgram(application().exeName().string());
+    application().windows().startProgram(platform::fromOsPath(application().exeName()));
 }
 
 void TForm3::FormClose()
@@ -230,7 +231,7 @@ void TForm3::SpeedButton3Click()
 
 void TForm3::SpeedButton5Click()
 {
-    application().windows().openWithDesktop(forms_.Form2->Win + "/setting/number.txt");
+    application().windows().openWithDesktop(platform::joinPath(forms_.Form2->Win, "setting/number.txt"));
 }
 
 void TForm3::Edit1KeyPress(char32_t& key)

@@ -1,6 +1,7 @@
 // Replacing a file on a POSIX disk: a new file from mkostemp, flushed, renamed over the old one.
 #include "core/files.h"
 
+#include "core/os_path.h"
 #include "posix/file_descriptor.h"
 
 #include <cstdlib>
@@ -54,7 +55,7 @@ std::filesystem::path folderOf(const std::filesystem::path& target)
 
 std::optional<std::filesystem::path> replaceableTarget(const std::string& path)
 {
-    const Target target = targetOf(path);
+    const Target target = targetOf(toOsPath(path));
     if (target.exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
         return std::nullopt;
     return target.path;

@@ -2,6 +2,7 @@
 #include "posix/regular_file.h"
 
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "posix/file_descriptor.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace platform {
 FileDescriptor openRegularFile(const std::string& path, std::size_t maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come. A regular file ignores it.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::open(toOsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || static_cast<unsigned long long>(status.st_size) > maxBytes)
