@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "core/user_settings.h"
 #include "qt/qt_runtime.h"
 #include "sdl/sdl_audio.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
         // Installed where the user may not write, the program keeps the user's statistics in the user's own
         // folder.
         environment.files = platform::userSettingsFiles(
-            std::move(environment.files), store::settingsPath(environment.executable.parent_path().string()));
+            std::move(environment.files), store::settingsPath(platform::fromOsPath(environment.executable.parent_path())));
         platform::Application application(runtime.loop(), runtime.windows(), audio, std::move(environment));
         runtime.terminateOnSignals(application);
         const int code = runProgram(application);

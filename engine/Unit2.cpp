@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "store/settings_file.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
@@ -320,7 +321,7 @@ void TForm2::playSound(platform::MediaPlayer& player)
 {
     if (Edit8 != "1")
         return;
-    player.open(Win + "/Models/" + Edit7);
+    player.open(platform::joinPath(Win, "Models/" + Edit7));
     player.play();
 }
 

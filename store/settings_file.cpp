@@ -2,11 +2,13 @@
 // line nobody replaced goes back byte for byte and a save never leaves a broken file behind.
 #include "store/settings_file.h"
 
+#include "core/os_path.h"
+
 namespace store {
 
 std::string settingsPath(const std::string& programFolder)
 {
-    return programFolder + "/setting/mfz.dat";
+    return platform::joinPath(programFolder, "setting/mfz.dat");
 }
 
 void loadLines(platform::Files& files, platform::Lines& lines, const std::string& path)

@@ -5,12 +5,11 @@
 #include "app/pictures.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "core/utf8.h"
 #include "engine/Unit2.h"
 #include "store/settings_file.h"
 #include "windows/centred.h"
-
-#include <ctime>
 
 using platform::Choice;
 using platform::Font;
@@ -148,7 +147,7 @@ void TForm3::FormActivate()
     Timer1.setEnabled(true);
 
     engine.Win = application().exeFolder();
-    RichEdit1.loadFromFile(engine.Win + "/setting/Help.rtf");
+    RichEdit1.loadFromFile(platform::joinPath(engine.Win, "setting/Help.rtf"));
     store::loadLines(application().files(), engine.Memo4, store::settingsPath(engine.Win));
     settingsRead_ = true;
     Edit2.setText(store::readLine(engine.Memo4, 5));
@@ -201,7 +200,7 @@ void TForm3::Button3Click()
     Button1Click();
     // The new run must not meet this one's instance lock while this one ends.
     forms_.Form1->releaseInstanceLock();
-    application().windows().startProgram(application().exeName().string());
+    application().windows().startProgram(platform::fromOsPath(application().exeName()));
 }
 
 void TForm3::FormClose()
@@ -232,7 +231,7 @@ void TForm3::SpeedButton3Click()
 
 void TForm3::SpeedButton5Click()
 {
-    application().windows().openWithDesktop(forms_.Form2->Win + "/setting/number.txt");
+    application().windows().openWithDesktop(platform::joinPath(forms_.Form2->Win, "setting/number.txt"));
 }
 
 void TForm3::Edit1KeyPress(char32_t& key)
@@ -261,13 +260,11 @@ void TForm3::Edit1KeyPress(char32_t& key)
 
 void TForm3::Timer1Timer()
 {
-    const std::time_t now = static_cast<std::time_t>(application().secondsNow());
-    std::tm local{};
-    localtime_r(&now, &local);
+    const platform::LocalTime local = application().localTimeNow();
     const std::string& separator = application().format().timeSeparator;
     char part[3][4];
-    std::snprintf(part[0], sizeof part[0], "%02d", local.tm_hour);
-    std::snprintf(part[1], sizeof part[1], "%02d", local.tm_min);
-    std::snprintf(part[2], sizeof part[2], "%02d", local.tm_sec);
+    std::snprintf(part[0], sizeof part[0], "%02d", local.hour);
+    std::snprintf(part[1], sizeof part[1], "%02d", local.minute);
+    std::snprintf(part[2], sizeof part[2], "%02d", local.second);
     Label18.setCaption(std::string(part[0]) + separator + part[1] + separator + part[2]);
 }

@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/muted_audio.h"
+#include "core/os_path.h"
 #include "core/unsaved_files.h"
 
 #include <utility>
@@ -63,16 +64,15 @@ void Application::standAside()
 std::string Application::paramStr(std::size_t i) const
 {
     if (i == 0)
-        return environment_.executable.string();
+        return fromOsPath(environment_.executable);
     return i <= environment_.arguments.size() ? environment_.arguments[i - 1] : std::string();
 }
 
 std::string Application::exeFolder() const
 {
-    std::string folder = environment_.executable.parent_path().string();
-    if (folder.empty())
-        folder = "/";
-    return folder;
+    // A bare file name was found in the current folder.
+    const std::filesystem::path folder = environment_.executable.parent_path();
+    return folder.empty() ? std::string(".") : fromOsPath(folder);
 }
 
 std::string errorBoxText(std::string message)

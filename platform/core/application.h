@@ -5,6 +5,7 @@
 #include "core/event_loop.h"
 #include "core/files.h"
 #include "core/form.h"
+#include "core/local_time.h"
 #include "core/text_number.h"
 #include "core/window_system.h"
 
@@ -34,11 +35,7 @@ public:
         std::filesystem::path executable;     // the program's own file, absolute
         FormatSettings format;
         // The current time in whole seconds, which seeds the engine's generator; tests give a fixed one.
-        std::function<std::int64_t()> secondsNow = [] {
-            return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count());
-        };
+        std::function<std::int64_t()> secondsNow = systemSecondsNow;
         // Where the settings and statistics file is read and replaced.
         std::shared_ptr<Files> files = std::make_shared<DiskFiles>();
         // A line for whoever watches the run (standard output), and a line about a failure that has no box
@@ -47,7 +44,17 @@ public:
         std::function<void(std::string_view line)> printError = [](std::string_view line) { writeLine(stderr, line); };
         // How this run stands beside others of the program.
         Instances instances = Instances::Single;
+        // The time of day the clocks show; tests give a fixed one.
+        std::function<LocalTime()> localTimeNow = [] { return localTimeAt(systemSecondsNow()); };
     };
+
+    // The system clock's time in whole seconds since 1970.
+    static std::int64_t systemSecondsNow()
+    {
+        return static_cast<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    }
 
     Application(EventLoop& loop, WindowSystem& windows, Audio& audio, Environment environment);
     ~Application();
@@ -90,6 +97,7 @@ public:
     std::string exeFolder() const;
     const FormatSettings& format() const { return environment_.format; }
     std::int64_t secondsNow() const { return environment_.secondsNow(); }
+    LocalTime localTimeNow() const { return environment_.localTimeNow(); }
 
     // The error box: the message with a full stop added where it has none, a stop icon, OK, the title. Only
     // one stands at a time: an error that comes while it is open goes to standard error, so that a failure

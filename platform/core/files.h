@@ -2,9 +2,12 @@
 // clock may keep them in memory, so that thousands of games a second cost no disk.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -35,10 +38,29 @@ public:
     // a younger one may still be on its way to a rename.
     static constexpr int kStaleAfterSeconds = 60;
 
+    // Whether entry is a name that one of our saves of file gives its new file: file, ".new-" and six letters
+    // or digits, or the fixed file ".new" of old. Every system names its new files so.
+    static bool isNewFileOf(std::string_view entry, std::string_view file);
+
 private:
     // Files whose folders were already cleared of their new files left behind, so that a save per game costs
     // no folder listing.
     std::set<std::string> cleared_;
 };
+
+// What each system's folder provides for DiskFiles.
+namespace system_files {
+// The file a save of path replaces: the file a link leads to, or path itself. Nothing when the file exists and
+// this user may not write it.
+std::optional<std::filesystem::path> replaceableTarget(const std::string& path);
+// Removes from target's folder the regular files, named as isNewFileOf says, that are at least
+// staleAfterSeconds old.
+void removeLeftNewFiles(const std::filesystem::path& target, int staleAfterSeconds);
+// Writes bytes to a new file beside target, with target's permissions, flushed to the disk; runs beforeRename;
+// then renames it over target and flushes the folder. False, with the new file gone and target as it was,
+// when any step fails or beforeRename throws.
+bool replaceWith(const std::filesystem::path& target, const std::string& bytes,
+                 const std::function<void()>& beforeRename);
+} // namespace system_files
 
 } // namespace platform

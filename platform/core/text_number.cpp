@@ -7,8 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <langinfo.h>
-#include <locale.h>
 #include <system_error>
 
 namespace platform {
@@ -51,8 +49,9 @@ bool belowOne(std::string_view whole, std::string_view fraction, bool exponentNe
     return lead + scale <= 0;
 }
 
-// The text between the hour and the minute of a strftime pattern, as far as it is punctuation.
-std::string timeSeparatorOf(std::string_view pattern)
+} // namespace
+
+std::string timeSeparatorOfPattern(std::string_view pattern)
 {
     const std::string fallback = ":";
     std::size_t afterHour = std::string_view::npos;
@@ -86,26 +85,6 @@ std::string timeSeparatorOf(std::string_view pattern)
         return begin == end ? fallback : std::string(begin, end);
     }
     return fallback;
-}
-
-} // namespace
-
-FormatSettings FormatSettings::system()
-{
-    FormatSettings settings;
-    // A locale object of our own leaves the process's global locale, which other code relies on, alone.
-    locale_t user = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr))
-        user = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr))
-        return settings;
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    if (radix != nullptr && *radix != '\0')
-        settings.decimalSeparator = radix;
-    const char* timeFormat = nl_langinfo_l(T_FMT, user);
-    settings.timeSeparator = timeSeparatorOf(timeFormat != nullptr ? timeFormat : "");
-    freelocale(user);
-    return settings;
 }
 
 std::optional<double> parseNumber(std::string_view text, const FormatSettings& format)

@@ -14,9 +14,14 @@ struct FormatSettings {
     std::string decimalSeparator = ".";
     std::string timeSeparator = ":";
 
-    // Reads the separators of the locale the user has chosen (LANG, LC_NUMERIC, LC_TIME).
+    // Reads the separators of the locale the user has chosen (on POSIX LANG, LC_NUMERIC, LC_TIME); each
+    // system's folder gives the body.
     static FormatSettings system();
 };
+
+// The text between the hour and the minute of a strftime time pattern, as far as it is punctuation; ":" when
+// the pattern has none there or shows the time through %T, %R or %r.
+std::string timeSeparatorOfPattern(std::string_view pattern);
 
 // Reads a decimal number: optional blanks around it, an optional sign, digits with leading zeros allowed
 // ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else, or a number too

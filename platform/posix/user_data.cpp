@@ -1,7 +1,7 @@
 // The user's data folder and the file operations behind a user's own copy of an installed file, on POSIX.
 #include "posix/user_data.h"
 
-#include "core/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 #include "core/user_settings.h"
 
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "core/redirected_file.h"
 #include "posix/user_data.h"
 
@@ -30,7 +31,7 @@ std::filesystem::path userDataFolder()
 std::shared_ptr<Files> userSettingsFiles(std::shared_ptr<Files> files, const std::string& installedPath,
                                          const std::filesystem::path& dataFolder)
 {
-    const std::filesystem::path installed(installedPath);
+    const std::filesystem::path installed = toOsPath(installedPath);
     const std::filesystem::path settingFolder = installed.parent_path();
     // A program folder without its setting folder is broken rather than installed: it fails as it always has.
     struct stat status {};
@@ -46,7 +47,7 @@ std::shared_ptr<Files> userSettingsFiles(std::shared_ptr<Files> files, const std
         }
     }
     return std::make_shared<RedirectedFile>(std::move(files), installedPath,
-                                            somethingAt(own) ? own.string() : installedPath, own.string());
+                                            somethingAt(own) ? fromOsPath(own) : installedPath, fromOsPath(own));
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "core/element.h"
 #include "core/event_loop.h"
 #include "core/form.h"
+#include "core/os_path.h"
 #include "core/view_damage.h"
 #include "core/viewport_painter.h"
 
@@ -128,7 +129,7 @@ void HostedWindowSystem::confineCursor(Form&, Rect) {}
 void HostedWindowSystem::openWithDesktop(std::string_view target)
 {
     const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
-    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    const QUrl url = isAbsolutePath(target) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }

@@ -4,6 +4,7 @@
 #include "core/event_loop.h"
 #include "core/application.h"
 #include "core/element.h"
+#include "core/os_path.h"
 #include "qt/control_widgets.h"
 #include "qt/dialog_widget.h"
 #include "qt/form_widget.h"
@@ -166,7 +167,7 @@ void QtWindowSystem::openWithDesktop(std::string_view target)
 {
     // Addresses go as they are; anything else is a file of ours. No command line is ever built from the text.
     const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
-    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    const QUrl url = isAbsolutePath(target) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }

@@ -2,7 +2,7 @@
 #include "sdl/sdl_audio.h"
 
 #include "core/errors.h"
-#include "core/regular_file.h"
+#include "posix/regular_file.h"
 #include "core/timer.h"
 #include "sdl/audio_device.h"
 #include "sdl/mixer.h"

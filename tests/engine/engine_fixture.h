@@ -17,7 +17,7 @@ public:
         engine.E3 = "0";
         engine.E4 = "10";
         engine.E = " руб";
-        engine.Win = app.folders.program().string();
+        engine.Win = platform::fromOsPath(app.folders.program());
     }
 
     // What the reset between games leaves for the next ticket.

@@ -1,6 +1,7 @@
 // Many games played by the whole program on the virtual clock: the odds of a win, the move of the win, and
 // statistics that add up.
 #include "engine_fixture.h"
+#include "core/os_path.h"
 #include "headless/memory_files.h"
 #include "store/settings_file.h"
 #include "windows/Unit4.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -125,6 +128,38 @@ TEST(Statistics, TheyAreSavedWhereTheApplicationKeepsItsFilesAfterEveryGame)
     EXPECT_EQ(files->contents.at(path),
               "3\r\n" + f.engine.E2 + "\r\n30\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\nextra\r\n");
     EXPECT_FALSE(std::filesystem::exists(f.app.folders.settingsFile()));
+}
+
+TEST(Statistics, TheyAreSavedOnDiskInAProgramFolderNamedInAnotherScriptWithASpace)
+{
+    const std::string folderName = "Лото Варника";
+    ManyGames played(HeadlessOptions{.settings = "0\r\n0\r\n0\r\n1\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n",
+                                     .programFolder = folderName, .seed = 8});
+    const std::filesystem::path folder = played.f.app.folders.program();
+    ASSERT_EQ(platform::fromOsPath(folder.filename()), folderName);
+    EXPECT_EQ(played.f.app.application.exeFolder(), platform::fromOsPath(folder));
+    // The sounds are found where the program looks for them, or the game stops with an error box.
+    for (const char* sound : {"01.wav", "02.wav"})
+        std::ofstream(folder / "Models" / sound) << "RIFF";
+    played.f.app.audio.checkFiles = true;
+
+    played.play(3);
+    ASSERT_EQ(played.games, 3);
+    played.f.app.loop.runFor(4000);
+    const std::string file = played.f.app.folders.readSettings();
+    EXPECT_EQ(file.substr(0, 3), std::to_string(played.games) + "\r\n") << file;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "setting" / "mfz.dat"));
+
+    // The sounds were looked for in the same folder's models.
+    std::vector<std::string> opened;
+    for (const auto& event : played.f.app.audio.events) {
+        if (event.action.starts_with("open "))
+            opened.push_back(event.action.substr(5));
+    }
+    ASSERT_FALSE(opened.empty());
+    for (const std::string& path : opened)
+        EXPECT_EQ(platform::toOsPath(path).parent_path(), folder / "Models") << path;
+    EXPECT_TRUE(played.f.app.windows.errorBoxes.empty());
 }
 
 TEST(Statistics, APriceThatOverflowsTheMoneySpentStopsTheEngineAndNeverReachesTheFile)

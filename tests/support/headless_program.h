@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/application.h"
+#include "core/os_path.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +24,9 @@ class TestFolders {
 public:
     static constexpr const char* installedSettings = "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
 
-    explicit TestFolders(std::optional<std::string> settings)
+    // The program folder is named by UTF-8 text, as the program names it.
+    explicit TestFolders(std::optional<std::string> settings, const std::string& programName = "varnika")
+        : programName_(programName)
     {
         // Memory-backed when the system has it: games save the statistics after each game, and a test plays many.
         std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/varnika-test-XXXXXX"
@@ -45,7 +49,7 @@ public:
     TestFolders& operator=(const TestFolders&) = delete;
 
     std::filesystem::path home() const { return root_ / "home"; }
-    std::filesystem::path program() const { return root_ / "varnika"; }
+    std::filesystem::path program() const { return root_ / platform::toOsPath(programName_); }
     std::filesystem::path settingsFile() const { return program() / "setting" / "mfz.dat"; }
 
     void writeSettings(const std::string& bytes) const { std::ofstream(settingsFile(), std::ios::binary) << bytes; }
@@ -56,6 +60,7 @@ public:
     }
 
 private:
+    std::string programName_;
     std::filesystem::path root_;
 };
 
@@ -64,22 +69,27 @@ struct HeadlessOptions {
     const platform::TextMetrics* metrics = nullptr;
     // The settings file in the program folder; none when empty.
     std::optional<std::string> settings = TestFolders::installedSettings;
+    // The name of the folder the program is installed in, as UTF-8 text.
+    std::string programFolder = "varnika";
     std::int64_t seed = 20261216;
     // Where the program keeps its files; the disk when none.
     std::shared_ptr<platform::Files> files = nullptr;
     platform::Instances instances = platform::Instances::Single;
+    // The time of day the clocks show, asked for each time they show it.
+    std::function<platform::LocalTime()> localTime = [] { return platform::LocalTime{12, 0, 0}; };
 };
 
 struct HeadlessApplication {
     explicit HeadlessApplication(std::vector<std::string> arguments, HeadlessOptions options = {})
-        : folders(options.settings),
+        : folders(options.settings, options.programFolder),
           windows({1024, 768}, options.metrics),
           application(loop, windows, audio,
                       {std::move(arguments), folders.program() / "varnika", std::move(options.format),
                        [seed = options.seed] { return seed; },
                        options.files ? options.files : std::make_shared<platform::DiskFiles>(),
                        [this](std::string_view line) { printed.emplace_back(line); },
-                       [this](std::string_view line) { complaints.emplace_back(line); }, options.instances})
+                       [this](std::string_view line) { complaints.emplace_back(line); }, options.instances,
+                       std::move(options.localTime)})
     {
     }
 

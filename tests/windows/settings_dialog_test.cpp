@@ -320,12 +320,17 @@ TEST(SettingsDialog, TheAboutPageOpensItsAddressesAndFileWithTheDesktop)
 
 TEST(SettingsDialog, TheClockShowsTheTimeOfDayOnceASecond)
 {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    Dialog dialog(kFile, HeadlessOptions{.format = {",", "."}, .seed = 3723});
+    // The seed, as a moment, ends in :56 in every time zone: only the environment's time shows :03.
+    platform::LocalTime now{1, 2, 3};
+    HeadlessOptions options{.format = {",", "."}, .seed = 20261216};
+    options.localTime = [&now] { return now; };
+    Dialog dialog(kFile, std::move(options));
     dialog.use([&](TForm3& d) {
         EXPECT_EQ(d.Label18.caption(), "");
         dialog.app.loop.runFor(1000);
         EXPECT_EQ(d.Label18.caption(), "01.02.03");
+        now = {23, 59, 60};
+        dialog.app.loop.runFor(1000);
+        EXPECT_EQ(d.Label18.caption(), "23.59.60");
     });
 }

@@ -1,8 +1,9 @@
-// The one way the program reads a file that a user can put something else in place of.
-#include "core/regular_file.h"
+// The one way the program reads a file that a user can put something else in place of, with POSIX calls.
+#include "posix/regular_file.h"
 
 #include "core/errors.h"
-#include "core/file_descriptor.h"
+#include "core/os_path.h"
+#include "posix/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +16,7 @@ namespace platform {
 FileDescriptor openRegularFile(const std::string& path, std::size_t maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come. A regular file ignores it.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::open(toOsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || static_cast<unsigned long long>(status.st_size) > maxBytes)

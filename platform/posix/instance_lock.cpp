@@ -1,0 +1,116 @@
+// The per-user instance lock on POSIX: flock on a file in a folder that only this user owns and can write.
+#include "core/instance_lock.h"
+
+#include "posix/file_descriptor.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+// The open lock file: the system drops its lock when the descriptor closes, or when the process dies.
+class InstanceLock::SystemLock {
+public:
+    explicit SystemLock(FileDescriptor file) : file_(std::move(file)) {}
+
+private:
+    FileDescriptor file_;
+};
+
+void InstanceLock::Release::operator()(SystemLock* lock) const
+{
+    delete lock;
+}
+
+namespace {
+
+std::filesystem::path homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// Opens the folder if it is one we may trust: a real directory (not a link to one) of ours that nobody else
+// can write into. Looked at through the open descriptor, so that nothing can be swapped in after the check;
+// otherwise says why not.
+FileDescriptor openPrivateFolder(const std::filesystem::path& folder, std::string& problem)
+{
+    const std::string where = "the lock folder " + folder.string();
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            problem = where + " is not a folder of its own (a link or a file)";
+        else
+            problem = where + " cannot be opened: " + std::strerror(errno);
+    } else if (::fstat(fd.get(), &st) != 0) {
+        problem = where + " cannot be looked at: " + std::strerror(errno);
+    } else if (st.st_uid != ::geteuid()) {
+        problem = where + " belongs to another user";
+    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        problem = where + " is open to other users";
+    } else {
+        return fd;
+    }
+    return FileDescriptor(-1);
+}
+
+} // namespace
+
+std::filesystem::path InstanceLock::userFolder()
+{
+    const std::filesystem::path home = homeFolder();
+    return home.empty() ? std::filesystem::path() : home / ".cache" / "varnika";
+}
+
+namespace system_lock {
+
+std::string hostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
+}
+
+void prepareUserFolder(const std::filesystem::path& userFolder)
+{
+    // The cache folder is the user's own, made as private as its contents; an existing one stays as it is.
+    ::mkdir(userFolder.parent_path().c_str(), 0700);
+}
+
+InstanceLock::Attempt take(const std::filesystem::path& folder, const std::string& fileName)
+{
+    InstanceLock::Attempt attempt;
+    ::mkdir(folder.c_str(), 0700);
+    const FileDescriptor directory = openPrivateFolder(folder, attempt.problem);
+    if (!directory)
+        return attempt;
+    FileDescriptor lockFile(::openat(directory.get(), fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lockFile) {
+        attempt.problem = "the lock file " + (folder / fileName).string() + " cannot be opened: " + std::strerror(errno);
+        return attempt;
+    }
+    if (::flock(lockFile.get(), LOCK_EX | LOCK_NB) != 0) {
+        attempt.held = errno != EWOULDBLOCK;
+        if (attempt.held)
+            attempt.problem = "the lock file " + (folder / fileName).string() + " cannot be locked: " + std::strerror(errno);
+        return attempt;
+    }
+    attempt.lock.reset(new InstanceLock::SystemLock(std::move(lockFile)));
+    return attempt;
+}
+
+} // namespace system_lock
+
+} // namespace platform
