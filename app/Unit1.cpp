@@ -210,9 +210,9 @@ TForm1::TForm1(platform::Application& application, Forms& forms)
     Image6.setPicture(pictures::drawCaption);
 
     OnActivate = [this] { FormActivate(); };
-    OnKeyDown = [this](int key) { FormKeyDown(key); };
+    OnKeyDown = [this](platform::Key key) { FormKeyDown(key); };
     OnKeyPress = [this](char32_t key) { FormKeyPress(key); };
-    OnKeyUp = [this](int key) { FormKeyUp(key); };
+    OnKeyUp = [this](platform::Key key) { FormKeyUp(key); };
     Image3.OnDblClick = [this] { Image3DblClick(); };
     X.OnClick = [this] { XClick(); };
     X.OnDblClick = [this] { XDblClick(); };
@@ -248,7 +248,7 @@ void TForm1::Button2Click()
     dialog->showModal();
 }
 
-void TForm1::FormKeyDown(int)
+void TForm1::FormKeyDown(platform::Key)
 {
     application().terminate();
 }
@@ -258,7 +258,7 @@ void TForm1::FormKeyPress(char32_t)
     application().terminate();
 }
 
-void TForm1::FormKeyUp(int)
+void TForm1::FormKeyUp(platform::Key)
 {
     application().terminate();
 }

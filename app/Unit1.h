@@ -72,9 +72,9 @@ public:
     void FormActivate();
     void Button2Click();
 
-    void FormKeyDown(int key);
+    void FormKeyDown(platform::Key key);
     void FormKeyPress(char32_t key);
-    void FormKeyUp(int key);
+    void FormKeyUp(platform::Key key);
     void Image3DblClick();
     void XClick();
     void XDblClick();

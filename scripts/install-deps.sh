@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Varnika needs to build, run and test; packages already present are skipped.
+# With "windows" as its argument, it installs what the cross build for Windows needs instead.
 set -euo pipefail
 
-packages=(
+linux_packages=(
   # build
   g++ cmake ninja-build pkg-config
   # toolkit, its own texts in Russian, the X11 calls for the cursor, and the plugin for Wayland sessions
@@ -24,6 +25,20 @@ packages=(
   # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of what it installs
   dpkg-dev desktop-file-utils appstream libxml2-utils man-db
 )
+
+windows_packages=(
+  cmake ninja-build
+  # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
+  g++-mingw-w64-x86-64-posix googletest
+  # the tests run under Wine
+  wine64
+)
+
+case "${1:-linux}" in
+  linux) packages=("${linux_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [linux|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/keys.h"
 #include "core/os_path.h"
 #include "core/utf8.h"
 #include "engine/Unit2.h"
@@ -236,7 +237,7 @@ void TForm3::SpeedButton5Click()
 
 void TForm3::Edit1KeyPress(char32_t& key)
 {
-    if (key == platform::Edit::backspace)
+    if (key == platform::backspaceCharacter)
         return;
     if (key >= U'0' && key <= U'9') {
         // A digit that would take the price past the largest number there is would leave a field that reads

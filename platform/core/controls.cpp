@@ -92,7 +92,7 @@ void Edit::type(char32_t key)
     if (key == 0)
         return;
     std::string text = text_;
-    if (key == backspace)
+    if (key == backspaceCharacter)
         removeLastCharacter(text);
     else
         appendUtf8(text, key);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/element.h"
+#include "core/keys.h"
 #include "core/rich_text.h"
 
 #include <functional>
@@ -62,8 +63,6 @@ private:
 // setting it to 0; pasted text goes through the same filter, character by character.
 class Edit : public Element {
 public:
-    static constexpr char32_t backspace = 8;
-
     Edit(Form& form, std::string name, Rect bounds, std::string text, Font font, Element* parent = nullptr);
 
     // What of a text fits on one line: everything before its first line break. A field's text goes into a

@@ -19,11 +19,27 @@ public:
     virtual void exit() = 0;
 };
 
+// Timers. An interval is the least wait: a timer never fires before its interval has passed since it was
+// armed or last fired, and never more than once per interval. How much later than that an event may come on an
+// idle system is the loop's timer resolution; an interval shorter than the resolution means "as soon as the
+// system's timers allow". So a 1 ms timer that its handler arms afresh at every event, as each of the engine's
+// shuffles does for its 90 steps, takes from 90 x 1 ms to 90 x (1 ms + resolution) in all:
+// - the virtual loop of the tests: resolution 0, every event exactly when due on its clock;
+// - the Qt loop: 1 ms, the granularity of Qt's precise timers;
+// - a Windows loop may choose. SetTimer goes no lower than 10 ms and follows the system's tick, about 15.6 ms
+//   unless a program asks for finer, so a shuffle takes some 1.4 s: a back end that lives with that, as
+//   Windows programs of this kind do, states about 16 ms. One that raises the tick with timeBeginPeriod(1) for
+//   as long as it runs and waits on a high-resolution waitable timer (or a multimedia timer) states 1 ms.
+// The program counts on no more than that: a coarser resolution only stretches the time that a game takes
+// (a pace of 1 ms in the settings file too), never its course.
 class EventLoop {
 public:
     using ErrorHandler = std::function<void(std::exception_ptr)>;
 
     virtual ~EventLoop() = default;
+
+    // How late past its interval a timer event may come on an idle system; see above.
+    virtual std::chrono::milliseconds timerResolution() const = 0;
 
     // Starts the timer's period afresh; the loop then fires it every interval until disarmed.
     virtual void armTimer(Timer& timer) = 0;

@@ -107,7 +107,7 @@ bool Form::acceptsInput() const
     return shown_ && (!modal || modal == this);
 }
 
-void Form::keyDown(int key)
+void Form::keyDown(Key key)
 {
     if (acceptsInput() && OnKeyDown)
         OnKeyDown(key);
@@ -119,7 +119,7 @@ void Form::keyPress(char32_t key)
         OnKeyPress(key);
 }
 
-void Form::keyUp(int key)
+void Form::keyUp(Key key)
 {
     if (acceptsInput() && OnKeyUp)
         OnKeyUp(key);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/keys.h"
 
 #include <cstdint>
 #include <functional>
@@ -99,9 +100,9 @@ public:
     // Input from the window system, in form coordinates. A form under a modal window of the program takes
     // none: keys go to its handlers, mouse events to the element they reach.
     bool acceptsInput() const;
-    void keyDown(int key);
+    void keyDown(Key key);
     void keyPress(char32_t key);
-    void keyUp(int key);
+    void keyUp(Key key);
     void mouseClick(Point at);
     void mouseDoubleClick(Point at);
     void mouseContextMenu(Point at);
@@ -111,9 +112,9 @@ public:
     std::function<void()> OnActivate;
     std::function<void()> OnClose;
     std::function<void(bool& canClose)> OnCloseQuery;
-    std::function<void(int key)> OnKeyDown;
+    std::function<void(Key key)> OnKeyDown;
     std::function<void(char32_t ch)> OnKeyPress;
-    std::function<void(int key)> OnKeyUp;
+    std::function<void(Key key)> OnKeyUp;
 
 private:
     friend class Element;

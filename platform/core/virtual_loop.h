@@ -17,6 +17,9 @@ public:
     // Milliseconds of virtual time since the loop was made.
     std::int64_t now() const { return now_; }
 
+    // Every event comes exactly when due.
+    std::chrono::milliseconds timerResolution() const override { return std::chrono::milliseconds{0}; }
+
     void armTimer(Timer& timer) override;
     void disarmTimer(Timer& timer) override;
     void post(std::function<void()> call) override;

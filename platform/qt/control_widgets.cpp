@@ -5,6 +5,7 @@
 #include "core/event_loop.h"
 #include "core/form.h"
 #include "qt/fonts.h"
+#include "qt/qt_keys.h"
 #include "qt/qt_painter.h"
 #include "qt/rich_text_document.h"
 
@@ -93,8 +94,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (arrows_ && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-            const int direction = event->key() == Qt::Key_Up ? 1 : -1;
+        const Key key = neutralKey(event->key());
+        if (arrows_ && (key == Key::Up || key == Key::Down)) {
+            const int direction = key == Key::Up ? 1 : -1;
             loop_.deliver([this, direction] { arrows_->step(direction); });
             return;
         }
@@ -103,17 +105,17 @@ protected:
             return;
         }
         const QString text = event->text();
-        const bool typed = !text.isEmpty() && (text[0].isPrint() || event->key() == Qt::Key_Backspace);
+        const bool typed = !text.isEmpty() && (text[0].isPrint() || key == Key::Backspace);
         if (!typed) {
             QLineEdit::keyPressEvent(event);
             return;
         }
-        const char32_t key = event->key() == Qt::Key_Backspace ? Edit::backspace : text.toUcs4().value(0);
+        const char32_t typedCharacter = key == Key::Backspace ? backspaceCharacter : text.toUcs4().value(0);
         char32_t passed = 0;
-        loop_.deliver([&] { passed = edit_.filter(key); });
+        loop_.deliver([&] { passed = edit_.filter(typedCharacter); });
         if (passed == 0)
             return;
-        if (passed == Edit::backspace)
+        if (passed == backspaceCharacter)
             QLineEdit::keyPressEvent(event);
         else
             insert(QString::fromUcs4(&passed, 1));
@@ -150,7 +152,7 @@ private:
         for (char32_t key : QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toUcs4()) {
             char32_t passed = 0;
             loop_.deliver([&] { passed = edit_.filter(key); });
-            if (passed != 0 && passed != Edit::backspace)
+            if (passed != 0 && passed != backspaceCharacter)
                 insert(QString::fromUcs4(&passed, 1));
         }
     }

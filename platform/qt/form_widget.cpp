@@ -5,6 +5,7 @@
 #include "core/event_loop.h"
 #include "core/paint_plan.h"
 #include "core/viewport_painter.h"
+#include "qt/qt_keys.h"
 #include "qt/qt_painter.h"
 
 #include <QCloseEvent>
@@ -170,7 +171,7 @@ Point FormWidget::formPoint(const QMouseEvent* event) const
 void FormWidget::keyPressEvent(QKeyEvent* event)
 {
     keysDown_.insert(event->key());
-    loop_.deliver([this, key = event->key(), text = event->text()] {
+    loop_.deliver([this, key = neutralKey(event->key()), text = event->text()] {
         form_.keyDown(key);
         if (!text.isEmpty())
             form_.keyPress(text.toUcs4().value(0));
@@ -183,7 +184,7 @@ void FormWidget::keyReleaseEvent(QKeyEvent* event)
     // keyboard is back: it was that window's key, not ours.
     if (event->isAutoRepeat() || !keysDown_.remove(event->key()))
         return;
-    loop_.deliver([this, key = event->key()] { form_.keyUp(key); });
+    loop_.deliver([this, key = neutralKey(event->key())] { form_.keyUp(key); });
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event)

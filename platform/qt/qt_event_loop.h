@@ -12,6 +12,8 @@ namespace platform {
 
 class QtEventLoop : public EventLoop {
 public:
+    // Qt's precise timers count in whole milliseconds.
+    std::chrono::milliseconds timerResolution() const override { return std::chrono::milliseconds{1}; }
     void armTimer(Timer& timer) override;
     void disarmTimer(Timer& timer) override;
     void releaseTimer(Timer& timer) override { timers_.erase(&timer); }

@@ -279,7 +279,7 @@ TEST(Modes, AKeyEndsTheScreensaverAfterItsHandlerCompletes)
     Program program(app.application);
     app.application.start();
     app.loop.runFor(10);
-    app.loop.at(1000, [&] { program.forms.Form1->OnKeyDown(65); });
+    app.loop.at(1000, [&] { program.forms.Form1->OnKeyDown(platform::Key::Other); });
     app.loop.runFor(2000);
     EXPECT_TRUE(app.application.terminated());
     EXPECT_EQ(app.loop.now(), 1000);

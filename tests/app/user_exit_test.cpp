@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,19 +34,27 @@ protected:
 
 TEST_F(UserExit, AnyKeyEndsTheProgram)
 {
-    for (auto press : {0, 1, 2}) {
+    using platform::Key;
+    struct Press {
+        const char* what;
+        std::function<void(TForm1&)> press;
+    };
+    const std::vector<Press> presses = {
+        {"Backspace down", [](TForm1& f) { f.keyDown(Key::Backspace); }},
+        {"Return down", [](TForm1& f) { f.keyDown(Key::Return); }},
+        {"Escape down", [](TForm1& f) { f.keyDown(Key::Escape); }},
+        {"an arrow down", [](TForm1& f) { f.keyDown(Key::Up); }},
+        {"any other key down", [](TForm1& f) { f.keyDown(Key::Other); }},
+        {"a letter typed", [](TForm1& f) { f.keyPress(U'ж'); }},
+        {"a key up", [](TForm1& f) { f.keyUp(Key::Other); }},
+    };
+    for (const Press& p : presses) {
         HeadlessApplication other{{"/S"}};
-        Program p{other.application};
+        Program running{other.application};
         other.application.start();
         other.loop.runFor(10);
-        TForm1& f = *p.forms.Form1;
-        if (press == 0)
-            f.keyDown(32);
-        else if (press == 1)
-            f.keyPress(U'ж');
-        else
-            f.keyUp(32);
-        EXPECT_TRUE(other.application.terminated()) << "key event " << press;
+        p.press(*running.forms.Form1);
+        EXPECT_TRUE(other.application.terminated()) << p.what;
         other.application.destroyForms();
     }
 }
@@ -92,7 +101,7 @@ TEST_F(UserExit, AModalWindowTakesAllInputFromTheMainScreen)
 {
     startGame();
     platform::Form window(app.application, "result");
-    app.loop.at(1500, [&] { form.keyDown(32); });
+    app.loop.at(1500, [&] { form.keyDown(platform::Key::Other); });
     app.loop.at(1600, [&] { form.mouseClick(kCursor); });
     app.loop.at(1700, [&] { form.mouseMove(kCursor); });
     platform::Timer closer(app.loop, 2500, [&] { window.close(); });
@@ -105,7 +114,7 @@ TEST_F(UserExit, AModalWindowTakesAllInputFromTheMainScreen)
     EXPECT_FALSE(app.application.terminated());
     EXPECT_EQ(form.Edit1, "0");
 
-    form.keyDown(32);
+    form.keyDown(platform::Key::Other);
     EXPECT_TRUE(app.application.terminated());
 }
 

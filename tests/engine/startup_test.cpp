@@ -140,7 +140,7 @@ TEST(StartUp, EachFailureStopsTheStartUpWhereItArises)
         s.app.loop.runFor(10'000);
         EXPECT_FALSE(s.screen.X.enabled());
         EXPECT_FALSE(s.app.application.terminated());
-        s.screen.keyDown(32);
+        s.screen.keyDown(platform::Key::Other);
         EXPECT_TRUE(s.app.application.terminated());
     }
 }

@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "core/application.h"
 #include "core/errors.h"
+#include "core/keys.h"
 #include "core/text_number.h"
 #include "core/utf8.h"
 #include "core/virtual_loop.h"
@@ -106,7 +107,7 @@ std::string priceKeyProperties(std::string_view bytes)
         const bool zeroAndSeparator = before.empty() && after == "0" + separator;
         if (after != before && !oneMore && after != lessOne && !zeroAndSeparator)
             return "key " + std::to_string(static_cast<unsigned>(key)) + " turned '" + before + "' into '" + after + "'";
-        if (key == platform::Edit::backspace && after != lessOne)
+        if (key == platform::backspaceCharacter && after != lessOne)
             return "Backspace turned '" + before + "' into '" + after + "'";
     }
     return {};

@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -144,4 +147,45 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST_F(ScaledWindow, KeysReachTheFormAsTheirNeutralCodesWithTheCharacterTyped)
+{
+    using platform::Key;
+    struct Case {
+        Qt::Key qtKey;
+        QString text;
+        Key key;
+        std::optional<char32_t> typed;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_Backspace, "\b", Key::Backspace, U'\b'},
+        {Qt::Key_Return, "\r", Key::Return, U'\r'},
+        {Qt::Key_Enter, "\r", Key::Return, U'\r'},
+        {Qt::Key_Escape, "\x1b", Key::Escape, U'\x1b'},
+        {Qt::Key_Up, "", Key::Up, std::nullopt},
+        {Qt::Key_Down, "", Key::Down, std::nullopt},
+        {Qt::Key_Space, " ", Key::Other, U' '},
+        {Qt::Key_A, "a", Key::Other, U'a'},
+        {static_cast<Qt::Key>(0x416), QString::fromUtf8("ж"), Key::Other, U'ж'},
+        {Qt::Key_F1, "", Key::Other, std::nullopt},
+        {Qt::Key_Shift, "", Key::Other, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Qt key " + std::to_string(c.qtKey));
+        std::vector<Key> downs;
+        std::vector<Key> ups;
+        std::vector<char32_t> typed;
+        form.OnKeyDown = [&](Key key) { downs.push_back(key); };
+        form.OnKeyPress = [&](char32_t ch) { typed.push_back(ch); };
+        form.OnKeyUp = [&](Key key) { ups.push_back(key); };
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, Qt::NoModifier, c.text);
+        QCoreApplication::sendEvent(&widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, c.qtKey, Qt::NoModifier, c.text);
+        QCoreApplication::sendEvent(&widget(), &release);
+        loop.runFor(1);
+        EXPECT_EQ(downs, std::vector<Key>{c.key});
+        EXPECT_EQ(ups, std::vector<Key>{c.key});
+        EXPECT_EQ(typed, c.typed ? std::vector<char32_t>{*c.typed} : std::vector<char32_t>{});
+    }
 }

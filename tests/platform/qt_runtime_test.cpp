@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,32 @@ TEST(QtRuntime, TimersNeverFireBeforeTheirInterval)
             EXPECT_GE(elapsedNs, qint64(interval) * 1'000'000) << interval << " ms, round " << round;
         }
     }
+}
+
+TEST(QtRuntime, AOneMillisecondTimerArmedAfreshAtEachEventKeepsToTheStatedResolution)
+{
+    // The shuffles' pattern: 90 steps, each disabling its timer first and enabling it again last. No step comes
+    // before its millisecond, and the typical step (the median, so that a few steps held up by other programs on
+    // a busy machine do not count) comes within the loop's stated resolution of it, give or take scheduling.
+    const qint64 resolutionNs = std::chrono::nanoseconds(runtime->loop().timerResolution()).count();
+    constexpr qint64 schedulingNs = 2'000'000;
+    std::vector<qint64> gapsNs;
+    QElapsedTimer clock;
+    platform::Timer timer(runtime->loop(), 1, [&] {
+        timer.setEnabled(false);
+        gapsNs.push_back(clock.nsecsElapsed());
+        clock.start();
+        if (gapsNs.size() < 90)
+            timer.setEnabled(true);
+    });
+    clock.start();
+    timer.setEnabled(true);
+    ASSERT_TRUE(runUntil([&] { return gapsNs.size() == 90; }, 5000)) << gapsNs.size() << " steps";
+    for (std::size_t step = 0; step < gapsNs.size(); ++step)
+        EXPECT_GE(gapsNs[step], 1'000'000) << "step " << step + 1;
+    std::vector<qint64> sorted = gapsNs;
+    std::nth_element(sorted.begin(), sorted.begin() + 45, sorted.end());
+    EXPECT_LE(sorted[45], 1'000'000 + resolutionNs + schedulingNs);
 }
 
 TEST(QtRuntime, AnExitBeforeTheNestedLoopRunsEndsItAtOnce)

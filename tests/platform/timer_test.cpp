@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -246,4 +247,25 @@ TEST(Timer, AHandlerThatArmsItsTimerAfreshGetsEventsWhileItWaitsInANestedLoop)
         loop.runFor(1050);
         EXPECT_EQ(events, armAfresh ? 10 : 1) << (armAfresh ? "armed afresh" : "left running");
     }
+}
+
+TEST(VirtualLoop, AOneMillisecondTimerArmedAfreshAtEachEventStepsEveryMillisecond)
+{
+    // The shuffles' pattern: each of 90 steps disables its timer first and enables it again last. With no
+    // resolution to round to, the steps come exactly one interval apart.
+    VirtualLoop loop;
+    EXPECT_EQ(loop.timerResolution().count(), 0);
+    std::vector<std::int64_t> times;
+    Timer timer(loop, 1, [&] {
+        timer.setEnabled(false);
+        times.push_back(loop.now());
+        if (times.size() < 90)
+            timer.setEnabled(true);
+    });
+    loop.runFor(5);
+    timer.setEnabled(true);
+    loop.runFor(1000);
+    ASSERT_EQ(times.size(), 90u);
+    for (std::size_t step = 0; step < times.size(); ++step)
+        EXPECT_EQ(times[step], 5 + static_cast<std::int64_t>(step) + 1) << "step " << step + 1;
 }

@@ -1,4 +1,5 @@
-// Varnika's start: the Qt back end, the application object, and the program on them.
+// Varnika's start on Linux: Qt's windows and loop, SDL's sound, the user's folders as POSIX finds them, and
+// the program on them.
 #include "app/program.h"
 #include "core/application.h"
 #include "core/errors.h"
