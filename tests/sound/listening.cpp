@@ -195,7 +195,9 @@ std::vector<std::string> checkDraws(const std::vector<Span>& spans, double recor
         faults.push_back(format("%.0f draws heard where %.0f were due", static_cast<double>(spans.size()), rule.count));
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span& span = spans[i];
-        if (span.end < recordingEnd - 0.05 && span.length() < rule.shortest)
+        // The program's end cuts the last draw short at once, and the recording goes on a moment after it.
+        const bool cutByTheEnd = i + 1 == spans.size() && span.end > recordingEnd - 0.5;
+        if (!cutByTheEnd && span.length() < rule.shortest)
             faults.push_back(format("the draw at %.3f s is heard for only %.3f s", span.start, span.length()));
         if (i > 0) {
             const double gap = span.start - spans[i - 1].start;

@@ -227,6 +227,26 @@ TEST(Listening, EveryDrawAtTheFastestPaceIsHeardThroughout)
     }
 }
 
+// A recording of the moves that falls silent at a moment, as when the program ends, and goes on silent.
+std::vector<float> silentFrom(const std::vector<Move>& moves, double silentAt, double seconds)
+{
+    std::vector<float> samples = record(moves, seconds);
+    std::fill(samples.begin() + static_cast<std::ptrdiff_t>(silentAt * kRate), samples.end(), 0.0f);
+    return samples;
+}
+
+TEST(Listening, OnlyTheProgramsEndMayCutTheLastDrawShort)
+{
+    const listening::DrawRule rule{0.15, 2.6, 4.0, 1.0, 3};
+    const std::vector<Move> moves = fastestGames(4, 3.0, 87);
+    // The program ends 0.05 s into the last draw; the recording goes on 0.3 s after it.
+    const std::vector<float> endedThere = silentFrom(moves, 9.55, 9.85);
+    EXPECT_EQ(listening::checkDraws(listening::heardSpans(endedThere, 0.05), 9.85, rule), std::vector<std::string>{});
+    // Silent for a second before the recording ends: that was no end of the program.
+    const std::vector<float> stoppedEarly = silentFrom(moves, 9.55, 10.55);
+    EXPECT_EQ(listening::checkDraws(listening::heardSpans(stoppedEarly, 0.05), 10.55, rule).size(), 1u);
+}
+
 TEST(Listening, RawRecordingsAreReadAsSigned16BitLittleEndian)
 {
     const std::string path = ::testing::TempDir() + "listening-raw-test.raw";
