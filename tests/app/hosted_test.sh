@@ -9,6 +9,8 @@ plain_window=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+# shellcheck source=../support/screen_colours.sh
+source "$(dirname "$0")/../support/screen_colours.sh"
 
 work=$(mktemp -d /tmp/varnika-hosted-test-XXXXXX)
 chmod 700 "$work"
@@ -48,23 +50,6 @@ wait_exit() {
     sleep 0.05
   done
   rc=running
-}
-
-# The colour of a pixel of a picture, as RRGGBB.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
-}
-
-# Whether RRGGBB $1 is the warm light colour of the ticket or of the panel over it.
-is_paper() {
-  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
-  ((r > 150 && g > 110 && r >= b))
-}
-
-# Whether RRGGBB $1 is the fur's dark orange and brown.
-is_fur() {
-  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
-  [ "$1" != "$root_colour" ] && ((r > b + 10 && r >= g && r < 250))
 }
 
 # Starts a plain window with the geometry and colour given; sets window to its id.
@@ -119,9 +104,6 @@ done
 # Scaled by 320/1024, the table fills the window: the fur at its four corners, and the ticket's area (design
 # 300,420 to 740,680, under the panel, the chips or a result window, all of them light) in its middle. Drawn at
 # its own size, the window would show the middle of the table and no fur at the corners.
-mean() {
-  convert "$1" -crop "$2" +repage -resize 1x1\! -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
-}
 corners=""
 for xy in "202 152" "517 152" "202 387" "517 387"; do
   # shellcheck disable=SC2086

@@ -8,6 +8,8 @@ build=$1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+# shellcheck source=../support/screen_colours.sh
+source "$(dirname "$0")/../support/screen_colours.sh"
 
 [ "$(id -u)" = 0 ] || { echo "SKIP: needs root to make a throwaway user"; exit 77; }
 work=$(mktemp -d /tmp/varnika-xscreensaver-test-XXXXXX)
@@ -63,21 +65,6 @@ as_user() {
 as_user xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
 pids+=($!)
 for ((i = 0; i < 100; i++)); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
-
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
-}
-mean() {
-  convert "$1" -crop "$2" +repage -resize 1x1\! -depth 8 txt:- | awk 'NR == 2 { sub("#", "", $3); print substr($3, 1, 6) }'
-}
-is_paper() {
-  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
-  ((r > 150 && g > 110 && r >= b))
-}
-is_fur() {
-  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
-  ((r > b + 10 && r >= g && r < 250))
-}
 
 as_user xscreensaver-command -activate >/dev/null 2>&1
 running=
