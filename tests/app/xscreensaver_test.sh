@@ -62,13 +62,16 @@ as_user() {
   runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_DATA_HOME="$data" \
     SDL_AUDIODRIVER=dummy "$@"
 }
-as_user xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
+as_user xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
 pids+=($!)
 for ((i = 0; i < 100; i++)); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
 
 as_user xscreensaver-command -activate >/dev/null 2>&1
+# Live programs of the user, not zombies: a user id freed by an earlier run may come back with its unreaped
+# hacks still listed under it.
+live_programs() { ps -u "$user" -o pid=,stat=,comm= | awk '$3 == "varnika" && $2 !~ /^Z/ { print $1 }'; }
 running=
-for ((i = 0; i < 100; i++)); do running=$(pgrep -u "$user" -x varnika) && break; sleep 0.1; done
+for ((i = 0; i < 100; i++)); do running=$(live_programs) && [ -n "$running" ] && break; sleep 0.1; done
 [ -n "$running" ] && pass "activated, the daemon runs the program (pid $running)" || fail "the daemon did not run the program"
 sleep 12
 import -window root "$work/active.png"
@@ -85,15 +88,19 @@ ticket=$(mean "$work/active.png" "550x325+375+557")
 [ $fur_corners = 1 ] && is_paper "$ticket" && pass "the table shows in the daemon's window (corners$corners, ticket area $ticket)" \
   || fail "no table on screen (corners$corners, ticket area $ticket)"
 
-as_user xscreensaver-command -deactivate >/dev/null 2>&1
-# Alive, not a zombie: an ended hack whose daemon process has gone too waits a moment to be reaped.
-alive() { ps -u "$user" -o stat=,comm= | awk '$2 == "varnika" && $1 !~ /^Z/ { found = 1 } END { exit !found }'; }
+answer=$(as_user xscreensaver-command -deactivate 2>&1)
+# An ended hack whose daemon process has gone too waits a moment to be reaped; only a live one counts.
+alive() { [ -n "$(live_programs)" ]; }
 start=$EPOCHREALTIME
 while alive && [ "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print (b - a < 10) }')" = 1 ]; do
   sleep 0.02
 done
 took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-((took <= 1000)) && pass "deactivated, the program ended in $took ms" || fail "the program ended only after $took ms"
+if ((took <= 1000)); then
+  pass "deactivated, the program ended in $took ms"
+else
+  fail "the program ended only after $took ms (started as $running, live now: $(live_programs | xargs); the daemon answered: $answer)"
+fi
 
 counted=$(head -1 "$data/varnika/setting/mfz.dat" 2>/dev/null | tr -d '\r')
 [ -n "$counted" ] && [ "$counted" -gt 0 ] && pass "its $counted games count in the user's file" \
@@ -101,7 +108,8 @@ counted=$(head -1 "$data/varnika/setting/mfz.dat" 2>/dev/null | tr -d '\r')
 cmp -s "$installed" "$work/installed.dat" && pass "the installed file is unchanged" || fail "the installed file changed"
 
 if [ $failures -ne 0 ]; then
-  cat "$work/daemon.log" | tail -20
+  # The daemon's own account of what it launched and killed; the program's lines are in it too.
+  grep -v '^Тираж' "$work/daemon.log" | tail -40
   echo "$failures failure(s)"
   exit 1
 fi
