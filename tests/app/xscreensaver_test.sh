@@ -88,18 +88,31 @@ ticket=$(mean "$work/active.png" "550x325+375+557")
 [ $fur_corners = 1 ] && is_paper "$ticket" && pass "the table shows in the daemon's window (corners$corners, ticket area $ticket)" \
   || fail "no table on screen (corners$corners, ticket area $ticket)"
 
-answer=$(as_user xscreensaver-command -deactivate 2>&1)
 # An ended hack whose daemon process has gone too waits a moment to be reaped; only a live one counts.
 alive() { [ -n "$(live_programs)" ]; }
-start=$EPOCHREALTIME
-while alive && [ "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print (b - a < 10) }')" = 1 ]; do
-  sleep 0.02
+elapsed_ms() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }'; }
+# The program has a second from the daemon's deactivation. A deactivation that the daemon itself let pass (it
+# still says the screen is blanked) is sent again, and the second starts afresh then; that is the daemon's
+# affair, reported but no failure of ours.
+answers=""
+took=""
+for attempt in 1 2 3; do
+  answers="$answers [$(as_user xscreensaver-command -deactivate 2>&1 | tr '\n' ' ')]"
+  start=$EPOCHREALTIME
+  while alive && (($(elapsed_ms "$start") < 10000)); do
+    sleep 0.02
+    if (($(elapsed_ms "$start") > 2000)) && as_user xscreensaver-command -time 2>&1 | grep -q "screen blanked since"; then
+      echo "note: the daemon still blanks the screen after deactivation $attempt; sending it again"
+      continue 2
+    fi
+  done
+  took=$(elapsed_ms "$start")
+  break
 done
-took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-if ((took <= 1000)); then
+if [ -n "$took" ] && ((took <= 1000)); then
   pass "deactivated, the program ended in $took ms"
 else
-  fail "the program ended only after $took ms (started as $running, live now: $(live_programs | xargs); the daemon answered: $answer)"
+  fail "the program ended only after ${took:-over 2000} ms (started as $running, live now: $(live_programs | xargs); the daemon answered:$answers)"
 fi
 
 counted=$(head -1 "$data/varnika/setting/mfz.dat" 2>/dev/null | tr -d '\r')
