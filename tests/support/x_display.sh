@@ -21,12 +21,14 @@ start_xvfb() {
   exec {fd}>&-
 }
 
-# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
+# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running". The limit is
+# kept by the clock, not by a count of naps, which a loaded machine stretches.
 wait_exit() {
-  local pid=$1 limit=$2 i
-  for ((i = 0; i < limit * 50; i++)); do
+  local pid=$1 deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
+  while ((${EPOCHREALTIME/./} < deadline)); do
     if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
     sleep 0.02
   done
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
   rc=running
 }
