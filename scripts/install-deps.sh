@@ -30,8 +30,8 @@ windows_packages=(
   cmake ninja-build
   # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
   g++-mingw-w64-x86-64-posix googletest
-  # the tests run under Wine
-  wine64
+  # the tests run under Wine, those that show windows on a virtual display
+  wine64 xvfb
 )
 
 case "${1:-linux}" in

@@ -15,6 +15,8 @@ namespace platform {
 namespace {
 
 constexpr UINT_PTR kFilterSubclass = 2;
+// The character that Ctrl+V types.
+constexpr WPARAM kCtrlV = 0x16;
 
 std::wstring utf16(char32_t c)
 {
@@ -51,8 +53,8 @@ public:
     NativeEdit(Edit& edit, HWND hwnd, ControlHost& host) : NativeControl(edit, hwnd, host), edit_(edit), arrows_(arrowsFor(edit))
     {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(host.painting().font(edit.font())), FALSE);
-        SetWindowTextW(hwnd, toWide(edit.text()).c_str());
         SetWindowSubclass(hwnd, &NativeEdit::procedure, kFilterSubclass, reinterpret_cast<DWORD_PTR>(this));
+        showModelText();
         follow([this] { showModelText(); });
     }
     ~NativeEdit() override { RemoveWindowSubclass(hwnd(), &NativeEdit::procedure, kFilterSubclass); }
@@ -137,11 +139,20 @@ private:
         auto& edit = *reinterpret_cast<NativeEdit*>(self);
         switch (message) {
         case WM_CHAR:
+            if (wParam == kCtrlV) {
+                edit.paste();
+                return 0;
+            }
             return edit.typed(message, wParam, lParam);
         case WM_PASTE:
             edit.paste();
             return 0;
         case WM_KEYDOWN:
+            // The edit control pastes on Shift+Insert by itself, without the paste message.
+            if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+                edit.paste();
+                return 0;
+            }
             if (edit.arrows_ && (wParam == VK_UP || wParam == VK_DOWN)) {
                 const int direction = wParam == VK_UP ? 1 : -1;
                 edit.deliver([&] { edit.arrows_->step(direction); });
