@@ -25,6 +25,11 @@ void NativeTabs::addPage(const std::string& caption, HWND page)
     item.pszText = text.data();
     SendMessageW(hwnd(), TCM_INSERTITEMW, pageWindows_.size(), reinterpret_cast<LPARAM>(&item));
     pageWindows_.push_back(page);
+    // The first tab makes the row of tabs, which the pages must leave free.
+    const RECT area = pageArea();
+    for (HWND each : pageWindows_)
+        SetWindowPos(each, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT NativeTabs::pageArea() const

@@ -13,9 +13,9 @@ class NativeTabs : public NativeControl {
 public:
     NativeTabs(PageControl& pages, HWND parent, RECT place, int id, ControlHost& host, HFONT font);
 
-    // Adds a page's tab; the page's window is shown while its tab is chosen.
+    // Adds a page's tab; the page's window is shown while its tab is chosen, below the row of tabs.
     void addPage(const std::string& caption, HWND page);
-    // Where the pages go, in the parent's coordinates.
+    // Where the pages go, in the parent's coordinates: what the tabs leave free of their control.
     RECT pageArea() const;
     // Shows the model's page.
     void showActivePage();
