@@ -1,4 +1,5 @@
-// What the settings dialog needs of the window back end to draw its labels, frames and pictures over the pages.
+// What the settings dialog draws with: the fonts and pictures of the window back end's paint cache, so that its
+// labels and pictures look as they do on the painted forms.
 #pragma once
 
 #include "core/geometry.h"
@@ -7,13 +8,19 @@
 
 namespace platform {
 
+class GdiPaintCache;
+
 class DialogPainting {
 public:
-    virtual ~DialogPainting() = default;
-    // A GDI font for the element's font; the painting keeps it for as long as it lives.
-    virtual HFONT font(const Font& font) = 0;
-    // Draws the picture into the rectangle of the device context, as Painter::drawPicture does.
-    virtual void drawPicture(HDC dc, const RECT& rect, const Picture& picture, bool stretch, bool transparent) = 0;
+    explicit DialogPainting(GdiPaintCache& cache) : cache_(cache) {}
+
+    // The GDI font of the element's font; the cache keeps it.
+    HFONT font(const Font& font);
+    // The picture into the rectangle of the device context, stretched to it or at its own size and cut to it.
+    void drawPicture(HDC dc, const RECT& rect, const Picture& picture, bool stretch, bool transparent);
+
+private:
+    GdiPaintCache& cache_;
 };
 
 } // namespace platform

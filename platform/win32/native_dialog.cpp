@@ -86,8 +86,8 @@ void addStyle(HWND hwnd, DWORD style)
 
 } // namespace
 
-NativeDialog::NativeDialog(Form& form, EventLoop& loop, DialogPainting& painting)
-    : form_(form), loop_(loop), painting_(painting)
+NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache)
+    : form_(form), loop_(loop), painting_(cache)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);

@@ -2,6 +2,7 @@
 // the labels, frames and pictures painted over the pages.
 #pragma once
 
+#include "win32/dialog_painting.h"
 #include "win32/native_control.h"
 #include "win32/native_form_window.h"
 
@@ -11,13 +12,13 @@
 
 namespace platform {
 
-class DialogPainting;
 class EventLoop;
+class GdiPaintCache;
 class NativeTabs;
 
 class NativeDialog : public NativeFormWindow, private ControlHost {
 public:
-    NativeDialog(Form& form, EventLoop& loop, DialogPainting& painting);
+    NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache);
     ~NativeDialog() override;
 
     HWND hwnd() const override { return hwnd_; }
@@ -60,7 +61,7 @@ private:
 
     Form& form_;
     EventLoop& loop_;
-    DialogPainting& painting_;
+    DialogPainting painting_;
     HWND hwnd_ = nullptr;
     std::vector<Surface> surfaces_;
     NativeTabs* tabs_ = nullptr;

@@ -10,7 +10,8 @@
 #include "headless/memory_files.h"
 #include "headless/recording_audio.h"
 #include "store/settings_file.h"
-#include "win32/dialog_fonts.h"
+#include "win32/dialog_window.h"
+#include "win32/gdi_paint_cache.h"
 #include "win32/native_dialog.h"
 #include "win32/wide_text.h"
 #include "windows/Unit3.h"
@@ -121,8 +122,8 @@ protected:
         loop.at(100, [&] {
             auto* form = dynamic_cast<TForm3*>(application.modalForm());
             ASSERT_NE(form, nullptr);
-            platform::DialogFonts fonts;
-            platform::NativeDialog dialog(*form, loop, fonts);
+            const auto window = platform::makeDialogWindow(*form, loop, cache);
+            auto& dialog = dynamic_cast<platform::NativeDialog&>(*window);
             if (shown)
                 ShowWindow(dialog.hwnd(), SW_SHOW);
             pump(dialog.hwnd());
@@ -141,6 +142,8 @@ protected:
     std::string settings() const { return files->contents.at(settingsPath()); }
 
     ProgramFolder folder;
+    // The dialog's pictures are no business of these tests: none is found.
+    platform::GdiPaintCache cache{[](const std::string&) { return std::string(); }};
     std::shared_ptr<platform::MemoryFiles> files = std::make_shared<platform::MemoryFiles>();
     bool terminated = false;
 };
