@@ -30,7 +30,8 @@ windows_packages=(
   cmake ninja-build
   # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
   g++-mingw-w64-x86-64-posix googletest
-  # the tests run under Wine, the program's on a virtual display: keys and clicks, window lists, screenshots
+  # the tests run under Wine, those that show windows on a virtual display; the program's tests type and click
+  # there, list its windows and take screenshots
   wine64 xvfb xdotool x11-utils imagemagick
   # the zip for users
   zip unzip
