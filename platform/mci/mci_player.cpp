@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
@@ -14,6 +15,28 @@
 #include <string>
 
 namespace platform {
+
+namespace {
+
+// The name the wave driver is given for the file. Some drivers (Wine's) pass the name on through the ANSI code
+// page, where a folder named in another script is lost; such a path goes by its short name, all ASCII, where
+// the volume keeps short names. Windows' own driver takes the long name as it is.
+std::wstring elementName(const std::wstring& path)
+{
+    if (std::all_of(path.begin(), path.end(), [](wchar_t c) { return c < 0x80; }))
+        return path;
+    const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0)
+        return path;
+    std::wstring shortName(size, L'\0');
+    const DWORD length = GetShortPathNameW(path.c_str(), shortName.data(), size);
+    if (length == 0 || length >= size)
+        return path;
+    shortName.resize(length);
+    return shortName;
+}
+
+} // namespace
 
 MciPlayer::MciPlayer()
 {
@@ -31,8 +54,7 @@ MciPlayer::~MciPlayer()
 void MciPlayer::open(const std::string& path)
 {
     close();
-    // The wide path, so that a folder named in any script reaches the system whole.
-    const std::wstring file = toOsPath(path).wstring();
+    const std::wstring file = elementName(toOsPath(path).wstring());
     MCI_OPEN_PARMSW parameters{};
     parameters.lpstrDeviceType = L"waveaudio";
     parameters.lpstrElementName = file.c_str();
@@ -58,7 +80,10 @@ void MciPlayer::close()
 {
     if (device_ == 0)
         return;
+    // Paused first: a driver may let the sound's queued buffers play out before a close returns (Wine's waits
+    // up to a second), while a pause hands them back at once. A device that is not playing refuses the pause.
     MCI_GENERIC_PARMS parameters{};
+    mciSendCommandW(device_, MCI_PAUSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
     mciSendCommandW(device_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
     device_ = 0;
 }
