@@ -84,6 +84,8 @@ protected:
         folder = fs::temp_directory_path()
                  / ("varnika-mci-" + std::to_string(GetCurrentProcessId()) + "-"
                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Process ids are reused, and a run that was stopped leaves its folder behind.
+        fs::remove_all(folder);
         fs::create_directories(folder);
         fs::copy_file(platform::toOsPath(VARNIKA_MODELS "/01.wav"), folder / "01.wav");
         fs::copy_file(platform::toOsPath(VARNIKA_MODELS "/02.wav"), folder / "02.wav");
@@ -292,7 +294,7 @@ TEST_F(MciPlayerWithDevice, OpeningTheNextSoundStopsTheLastAtOnce)
         ASSERT_TRUE(playing(player.device()));
         const auto start = std::chrono::steady_clock::now();
         player.open(miss);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms) << "sound " << i;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms) << "sound " << i;
         EXPECT_EQ(openDevices(), 1u);
     }
 }

@@ -9,4 +9,6 @@ trap 'stop_sound_server; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/home" "$work/runtime"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 start_sound_server "$work/pulse" varnika || exit 1
+# The wave driver opens a stream at every play.
+keep_sink_awake varnika || exit 1
 "$@"

@@ -4,6 +4,10 @@
 # socket and no module that looks for hardware, and exports PULSE_SERVER for it; `stop_sound_server` ends it.
 # It runs as whoever runs the test (it warns when that is root, and runs). Idle null sinks wake only every two
 # seconds or so, and a new stream waits for that wake-up; a desktop's sound card starts at once.
+# `keep_sink_awake SINK` plays silence into the sink until the server stops, so that every new stream starts at
+# once, as on a sound card: for programs that open a stream per sound.
+
+sound_server_keepers=()
 
 start_sound_server() {
   local folder=$1
@@ -30,7 +34,19 @@ start_sound_server() {
   return 1
 }
 
+keep_sink_awake() {
+  command -v pacat >/dev/null || { echo "FAIL: pacat is not installed (scripts/install-deps.sh installs it)"; return 1; }
+  pacat --playback --device="$1" --format=s16le --rate=44100 --channels=1 --raw --latency-msec=20 </dev/zero &
+  sound_server_keepers+=($!)
+}
+
 stop_sound_server() {
+  local keeper
+  for keeper in "${sound_server_keepers[@]}"; do
+    kill -TERM "$keeper" 2>/dev/null
+    wait "$keeper" 2>/dev/null
+  done
+  sound_server_keepers=()
   [ -n "${sound_server_pid:-}" ] || return 0
   kill -TERM "$sound_server_pid" 2>/dev/null
   wait "$sound_server_pid" 2>/dev/null
