@@ -30,7 +30,8 @@ void tellDropouts(const std::vector<float>& samples)
     std::printf("\n");
 }
 
-int judgePace(double pace, double settle, const std::vector<float>& samples)
+// Where sounds start, told with the dropouts around them.
+std::vector<double> tellStarts(const std::vector<float>& samples)
 {
     tellDropouts(samples);
     const std::vector<double> starts = listening::onsets(samples);
@@ -38,6 +39,12 @@ int judgePace(double pace, double settle, const std::vector<float>& samples)
     for (double start : starts)
         std::printf(" %.3f", start);
     std::printf("\n");
+    return starts;
+}
+
+int judgePace(double pace, double settle, const std::vector<float>& samples)
+{
+    const std::vector<double> starts = tellStarts(samples);
     if (starts.empty())
         return report({"nothing heard"});
     // The recording goes on a little after the program has ended, so it is judged up to the last sound.
@@ -68,12 +75,7 @@ int judgeDraws(const std::vector<float>& samples)
 
 int judgeSequence(const std::string& pattern, const std::vector<float>& samples, const std::vector<double>& asked)
 {
-    tellDropouts(samples);
-    const std::vector<double> starts = listening::onsets(samples);
-    std::printf("sounds start at (s):");
-    for (double start : starts)
-        std::printf(" %.3f", start);
-    std::printf("\n");
+    const std::vector<double> starts = tellStarts(samples);
     return report(listening::checkSequence(starts, listening::heardSpans(samples, 0.05), pattern, asked));
 }
 
