@@ -102,6 +102,26 @@ wait_window_named() {
   return 1
 }
 
+# Waits up to $3 seconds for the window $2 of process $1 to go from the screen; false if it stays.
+wait_window_gone() {
+  local pid=$1 window=$2 deadline
+  deadline=$(deadline_in "$3")
+  while before "$deadline"; do
+    windows_of "$pid" | grep -qx "$window" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks the button of the message box $1 of process $2, the one button in the middle of its bottom row, and
+# waits up to 5 seconds for the box to go; false if it stays.
+click_box_button() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
+  wait_window_gone "$2" "$1" 5
+}
+
 # Waits up to $2 seconds for a visible window of process $1 that covers the whole screen; prints its id.
 wait_full_screen() {
   local pid=$1 deadline w

@@ -47,6 +47,7 @@ wait_games "$own" 40 1 && pass "a game counted in the user's copy" || fail "no g
 xdotool key space
 wait_exit "$saver" 5
 [ "$rc" = 0 ] && pass "a key ends it with exit code 0" || fail "after a key: $rc"
+[ "$rc" = running ] && { kill -KILL "$saver"; wait "$saver" 2>/dev/null; }
 cmp -s "$settings" "$work/installed.dat" && pass "the installed file is unchanged" \
   || fail "the installed file is now $(od -c "$settings" | head -3)"
 games=$(head -n 1 "$own" 2>/dev/null | tr -d '\r')

@@ -35,7 +35,7 @@ consistent() {
 
 # --- Whole games at pace "1", with the mode's letter in either case.
 for mode in /s /S; do
-  scratch_program "games$mode"
+  scratch_program "games-${mode#/}"
   write_settings "$settings" 0 0 0 1 0 RUB "$price" "not ours" $'\xcd\xe5 \xed\xe0\xf8\xe0'
   cp "$settings" "$work/start.dat"
   start_scr "$mode"
@@ -56,9 +56,15 @@ for mode in /s /S; do
   done
   [ -z "$broken" ] && pass "$mode: the file was whole at each of $looks looks" || fail "$mode: $broken"
   if kill -0 "$saver" 2>/dev/null; then
-    xdotool key space
-    wait_exit "$saver" 5
-    [ "$rc" = 0 ] && pass "$mode: a key ends it with exit code 0" || fail "$mode: after a key: $rc"
+    # At this pace a result window stands most of the time, and input has no effect while it does: a key
+    # a second until one comes between them.
+    for ((k = 0; k < 8; k++)); do
+      xdotool key space
+      wait_exit "$saver" 1
+      [ "$rc" = running ] || break
+    done
+    [ "$rc" = 0 ] && pass "$mode: a key ends it with exit code 0" || fail "$mode: after keys: $rc"
+    [ "$rc" = running ] && { kill -KILL "$saver"; wait "$saver" 2>/dev/null; }
   else
     wait_exit "$saver" 1
     fail "$mode: ended by itself with $rc"
@@ -86,9 +92,16 @@ while IFS='|' read -r name lines; do
   fi
   start_scr /s
   saver=$pid
-  if wait_window_named "$saver" Varnika 20 >/dev/null; then pass "$name: the error box is shown"; else fail "$name: no error box titled Varnika"; fi
-  xdotool key Return
-  sleep 3
+  if box=$(wait_window_named "$saver" Varnika 20); then
+    pass "$name: the error box is shown"
+    # Over the screensaver, whose cursor is hidden, the box is answered with the keyboard.
+    sleep 0.5
+    xdotool key Return
+    wait_window_gone "$saver" "$box" 5 && pass "$name: Return answers the box" || fail "$name: the box stays after Return"
+  else
+    fail "$name: no error box titled Varnika"
+  fi
+  sleep 2
   if [ "$lines" = - ]; then
     [ ! -e "$settings" ] && pass "$name: no file made" || fail "$name: a file was made: $(od -c "$settings" | head -3)"
   else
@@ -97,6 +110,8 @@ while IFS='|' read -r name lines; do
   xdotool key space
   wait_exit "$saver" 5
   [ "$rc" = 0 ] && pass "$name: a key ends it with exit code 0" || fail "$name: after a key: $rc"
+  # A run left behind would hold the instance lock against the next case.
+  [ "$rc" = running ] && { kill -KILL "$saver"; wait "$saver" 2>/dev/null; }
 done <<'CASES'
 no settings file|-
 a pace that is no number|3 40 30 fast 0 RUB 10
@@ -112,8 +127,13 @@ while IFS='|' read -r name removed; do
   rm "$work/dialog/$removed"
   start_scr /c
   dialog=$pid
-  if wait_window_named "$dialog" Varnika 20 >/dev/null; then pass "$name: the error box is shown"; else fail "$name: no error box titled Varnika"; fi
-  xdotool key Return
+  if box=$(wait_window_named "$dialog" Varnika 20); then
+    pass "$name: the error box is shown"
+    sleep 0.5
+    click_box_button "$box" "$dialog" || fail "$name: the box stays after a click on its button"
+  else
+    fail "$name: no error box titled Varnika"
+  fi
   if w=$(wait_window_named "$dialog" "Настройки заставки" 10); then
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$w")"

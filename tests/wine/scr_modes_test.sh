@@ -61,6 +61,7 @@ if kill -0 "$saver" 2>/dev/null; then
   xdotool key space
   wait_exit "$saver" 5
   [ "$rc" = 0 ] && pass "/s: a key ends it with exit code 0" || fail "/s: after a key: $rc"
+  [ "$rc" = running ] && { kill -KILL "$saver"; wait "$saver" 2>/dev/null; }
 else
   wait_exit "$saver" 1
   fail "/s: ended by itself with $rc"

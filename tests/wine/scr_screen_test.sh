@@ -38,5 +38,6 @@ fi
 xdotool key space
 wait_exit "$saver" 5
 [ "$rc" = 0 ] && pass "a key ends it with exit code 0" || fail "after a key: $rc"
+[ "$rc" = running ] && { kill -KILL "$saver"; wait "$saver" 2>/dev/null; }
 
 finish
