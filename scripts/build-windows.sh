@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds for 64-bit Windows into build-windows/ what of the tree builds there so
-# far (the core, the store and their tests), and runs those tests under Wine.
+# far (the core, the store and their tests), makes the zip for users once there is a program to put in it, runs
+# the tests under Wine, and prints the zip's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows
@@ -21,4 +22,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init
   "$(dirname "$wine")/wineserver64" --wait
 fi
-ctest --test-dir "$build" --output-on-failure --timeout 600 "$@"
+# The zip for users, once the build has a program to put in it.
+zip=""
+if [ -f "$build/program/varnika.scr" ]; then
+  zip=$(bash scripts/package-windows.sh "$build" | tail -n 1)
+fi
+status=0
+ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
+[ -n "$zip" ] && echo "$zip"
+exit "$status"

@@ -30,8 +30,12 @@ windows_packages=(
   cmake ninja-build
   # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
   g++-mingw-w64-x86-64-posix googletest
-  # the tests run under Wine
-  wine64
+  # the tests run under Wine, those that show windows on a virtual display; the program's tests type and click
+  # there, list its windows and take screenshots; and a sound server of their own to hear the program through
+  # (Wine's PulseAudio driver comes with wine64)
+  wine64 xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+  # the zip for users
+  zip unzip
 )
 
 case "${1:-linux}" in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the Linux build's, then the Windows build's under Wine.
-# Both run whatever the first gives, so that one failure does not hide the other's.
+# Installs what is missing, builds, and runs every test: the Linux build's, then the Windows build's under Wine,
+# whose screenshot of the table is compared with the Linux build's painting. Both run whatever the first gives, so
+# that one failure does not hide the other's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh

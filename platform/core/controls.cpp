@@ -4,6 +4,7 @@
 #include "core/application.h"
 #include "core/errors.h"
 #include "core/form.h"
+#include "core/regular_file.h"
 #include "core/rtf_reader.h"
 #include "core/text_number.h"
 #include "core/utf8.h"
@@ -125,7 +126,9 @@ RichEdit::RichEdit(Form& form, std::string name, Rect bounds, Color color, Eleme
 
 void RichEdit::loadFromFile(const std::string& path)
 {
-    document_ = loadRichText(path);
+    std::string bytes = readRegularFile(path);
+    document_ = readRtf(bytes);
+    source_ = std::move(bytes);
     changed();
 }
 

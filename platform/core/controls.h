@@ -117,14 +117,17 @@ public:
     RichEdit(Form& form, std::string name, Rect bounds, Color color, Element* parent = nullptr);
 
     const RichText& document() const { return document_; }
+    // The file's own bytes, for a view whose system control reads RTF itself.
+    const std::string& source() const { return source_; }
     Color color() const { return color_; }
-    // Reads a rich-text file; "Cannot open file <path>" when it cannot be read.
+    // Reads a rich-text file; "Cannot open file <path>" when it cannot be read, and then keeps what it held.
     void loadFromFile(const std::string& path);
 
     void paint(Painter&) const override {}
 
 private:
     RichText document_;
+    std::string source_;
     Color color_;
 };
 

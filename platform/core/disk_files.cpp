@@ -2,6 +2,7 @@
 #include "core/files.h"
 
 #include "core/errors.h"
+#include "core/os_path.h"
 #include "core/regular_file.h"
 
 namespace platform {
@@ -46,7 +47,7 @@ void DiskFiles::replace(const std::string& path, const std::string& bytes)
     const std::optional<std::filesystem::path> target = system_files::replaceableTarget(path);
     if (!target)
         throw failure;
-    if (cleared_.insert(target->string()).second)
+    if (cleared_.insert(fromOsPath(*target)).second)
         system_files::removeLeftNewFiles(*target, kStaleAfterSeconds);
     if (!system_files::replaceWith(*target, bytes, beforeRename))
         throw failure;

@@ -1,4 +1,5 @@
-// A per-user lock under a name, held for as long as this object (and at most the process) lives.
+// The guard that keeps a second instance from starting: a lock under a name, held for as long as this object
+// (and at most the process) lives.
 #pragma once
 
 #include <filesystem>
@@ -7,16 +8,19 @@
 
 namespace platform {
 
-// The system drops the lock when the process dies, so nothing left behind can block the next start. Where the
-// system keeps the lock, only this user can take or block it; its name carries the host's, so that a home
-// folder shared between machines does not let one machine's program keep another's from starting. Nothing in
-// the environment but the user's own folder decides where it is: programs started with and without a
-// session's variables meet the same lock.
+// The system drops the lock when the process dies, so nothing left behind can block the next start. On Windows
+// the lock is the named mutex itself, under the name as it is given, which the system keeps apart for each
+// session. Elsewhere it is a lock file: only this user can take or block it, its name carries the host's, so
+// that a home folder shared between machines does not let one machine's program keep another's from starting,
+// and nothing in the environment but the user's own folder decides where it is, so that programs started with
+// and without a session's variables meet the same lock.
 class InstanceLock {
 public:
-    // Tries once to take the lock named name in userFolder(), made when missing.
+    // Tries once to take the system's lock named name: the mutex on Windows, the lock file fileName(name) in
+    // userFolder() (made when missing) elsewhere.
     explicit InstanceLock(const std::string& name);
-    // The same in the folder given, made (private to the user) when missing.
+    // The lock file named name in the folder given, made (private to the user) when missing. Only the systems
+    // whose lock is a file have this one and the two helpers below; Windows has none of them.
     InstanceLock(const std::string& name, const std::filesystem::path& folder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -52,6 +56,8 @@ public:
     };
 
 private:
+    explicit InstanceLock(Attempt attempt);
+
     HeldLock lock_;
     bool held_ = true;
     std::string problem_;
@@ -59,13 +65,8 @@ private:
 
 // What each system's folder provides for the lock.
 namespace system_lock {
-// The host's name as the system gives it; empty when it gives none.
-std::string hostName();
-// Makes userFolder()'s parent when it is missing, private to the user; one that exists stays as it is.
-void prepareUserFolder(const std::filesystem::path& userFolder);
-// Makes the folder when missing, checks that no other user can reach it, and tries once to take the lock
-// fileName in it.
-InstanceLock::Attempt take(const std::filesystem::path& folder, const std::string& fileName);
+// Tries once to take the system's own lock named name.
+InstanceLock::Attempt take(const std::string& name);
 } // namespace system_lock
 
 } // namespace platform

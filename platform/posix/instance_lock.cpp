@@ -65,16 +65,6 @@ FileDescriptor openPrivateFolder(const std::filesystem::path& folder, std::strin
     return FileDescriptor(-1);
 }
 
-} // namespace
-
-std::filesystem::path InstanceLock::userFolder()
-{
-    const std::filesystem::path home = homeFolder();
-    return home.empty() ? std::filesystem::path() : home / ".cache" / "varnika";
-}
-
-namespace system_lock {
-
 std::string hostName()
 {
     char name[HOST_NAME_MAX + 1] = {};
@@ -89,9 +79,15 @@ void prepareUserFolder(const std::filesystem::path& userFolder)
     ::mkdir(userFolder.parent_path().c_str(), 0700);
 }
 
-InstanceLock::Attempt take(const std::filesystem::path& folder, const std::string& fileName)
+// Makes the folder when missing, checks that no other user can reach it, and tries once to take the lock
+// fileName in it.
+InstanceLock::Attempt takeFile(const std::filesystem::path& folder, const std::string& fileName)
 {
     InstanceLock::Attempt attempt;
+    if (folder.empty()) {
+        attempt.problem = "no home folder to keep the lock in";
+        return attempt;
+    }
     ::mkdir(folder.c_str(), 0700);
     const FileDescriptor directory = openPrivateFolder(folder, attempt.problem);
     if (!directory)
@@ -109,6 +105,43 @@ InstanceLock::Attempt take(const std::filesystem::path& folder, const std::strin
     }
     attempt.lock.reset(new InstanceLock::SystemLock(std::move(lockFile)));
     return attempt;
+}
+
+} // namespace
+
+std::filesystem::path InstanceLock::userFolder()
+{
+    const std::filesystem::path home = homeFolder();
+    return home.empty() ? std::filesystem::path() : home / ".cache" / "varnika";
+}
+
+std::string InstanceLock::fileName(const std::string& name)
+{
+    std::string host = hostName();
+    if (host.empty())
+        host = "localhost";
+    for (char& c : host) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-'
+            || c == '.' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return name + "-" + host + ".lock";
+}
+
+InstanceLock::InstanceLock(const std::string& name, const std::filesystem::path& folder)
+    : InstanceLock(takeFile(folder, fileName(name)))
+{
+}
+
+namespace system_lock {
+
+InstanceLock::Attempt take(const std::string& name)
+{
+    const std::filesystem::path folder = InstanceLock::userFolder();
+    if (!folder.empty())
+        prepareUserFolder(folder);
+    return takeFile(folder, InstanceLock::fileName(name));
 }
 
 } // namespace system_lock

@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 # shellcheck source=../support/screen_colours.sh
 source "$(dirname "$0")/../support/screen_colours.sh"
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
 
 work=$(mktemp -d /tmp/varnika-hosted-test-XXXXXX)
 chmod 700 "$work"
@@ -34,23 +36,10 @@ printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$work/program/setting
 cp "$work/program/setting/mfz.dat" "$work/installed.dat"
 varnika=$work/program/varnika
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb "$work/xvfb.log" 1024x768
 export DISPLAY=:$number
 xsetroot -solid '#336699'
 root_colour=336699
-
-# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
-wait_exit() {
-  local pid=$1 limit=$2 i
-  for ((i = 0; i < limit * 20; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
-    sleep 0.05
-  done
-  rc=running
-}
 
 # Starts a plain window with the geometry and colour given; sets window to its id.
 open_window() {

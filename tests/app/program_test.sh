@@ -7,6 +7,8 @@ close_request=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
 
 work=$(mktemp -d /tmp/varnika-program-test-XXXXXX)
 chmod 700 "$work"
@@ -34,21 +36,8 @@ cp "$built" "$work/bare/varnika"
 varnika=$work/program/varnika
 
 # A display of our own, 1024 x 768, on a free number.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb "$work/xvfb.log" 1024x768
 export DISPLAY=:$number
-
-# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
-wait_exit() {
-  local pid=$1 limit=$2 i
-  for ((i = 0; i < limit * 20; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
-    sleep 0.05
-  done
-  rc=running
-}
 
 # Waits for a viewable window of process $1; prints its id.
 find_window() {

@@ -1,17 +1,24 @@
 // Compares a screenshot of the lotto table with the same table painted offscreen, outside the places a game changes.
 //
-//   screen_match SHOT.png EXPECTED.png
+//   screen_match SHOT.png EXPECTED.png [--other-fonts]
 //
 // The background to every edge, the statistics captions and whatever else stays put from game to game must be
 // where the painted table has them, pixel for pixel give or take a little rounding; the board, the strip, the
 // ticket with its draw-number panel and the move caption change with every game and are left out. Prints what
 // differs and exits 1 on a difference.
+//
+// With --other-fonts the screenshot comes from a system that draws its letters with other faces and another
+// rasteriser (the Windows build under Wine): the pixels in and around the lime captions are left out of the
+// pixel comparison, and each line of captions must instead stand where the table has it, as wide and as dark
+// as the same words in a face of the same size can be.
 #include <QImage>
 #include <QRect>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -63,12 +70,101 @@ QPoint limeCorner(const QImage& image)
     return {left, top};
 }
 
+// How far around a lime pixel the soft edges of a letter may reach.
+constexpr int inkReach = 2;
+
+// Whether a pixel is a caption's or near one, in either picture.
+std::vector<bool> nearInk(const QImage& a, const QImage& b)
+{
+    const int w = a.width(), h = a.height();
+    std::vector<bool> near(static_cast<size_t>(w) * h, false);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (changes(x, y) || !(lime(a.pixel(x, y)) || lime(b.pixel(x, y))))
+                continue;
+            for (int dy = -inkReach; dy <= inkReach; ++dy) {
+                for (int dx = -inkReach; dx <= inkReach; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h)
+                        near[static_cast<size_t>(ny) * w + nx] = true;
+                }
+            }
+        }
+    }
+    return near;
+}
+
+// A line of captions: the rows from top to bottom that hold lime pixels, with no empty row between them.
+struct InkLine {
+    int top, bottom, left, right;
+    long pixels;
+};
+
+std::vector<InkLine> inkLines(const QImage& image)
+{
+    std::vector<InkLine> lines;
+    bool open = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int left = image.width(), right = -1;
+        long pixels = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            if (!changes(x, y) && lime(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                ++pixels;
+            }
+        }
+        if (pixels == 0) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            lines.push_back({y, y, left, right, 0});
+        InkLine& line = lines.back();
+        line.bottom = y;
+        line.left = std::min(line.left, left);
+        line.right = std::max(line.right, right);
+        line.pixels += pixels;
+        open = true;
+    }
+    return lines;
+}
+
+// Whether the lines of captions on the screen match the table's within what another face of the same size
+// allows: each begins within a few pixels of its place and ends within an eighth of its width. Its count of
+// lime pixels may be up to twice the table's, since letters drawn without soft edges are lime to the rim, but
+// not far below it: letters missing from a face come out as narrow marks or nothing. Prints each line.
+bool sameLines(const QImage& shot, const QImage& expected)
+{
+    const std::vector<InkLine> a = inkLines(shot), b = inkLines(expected);
+    if (a.size() != b.size()) {
+        std::printf("%zu lines of captions on the screen, %zu in the table\n", a.size(), b.size());
+        return false;
+    }
+    bool same = true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const InkLine& s = a[i];
+        const InkLine& e = b[i];
+        const int slack = 3, widthSlack = std::max(6, (e.right - e.left) / 8);
+        const double ink = e.pixels > 0 ? static_cast<double>(s.pixels) / static_cast<double>(e.pixels) : 0;
+        const bool fits = std::abs(s.top - e.top) <= slack && std::abs(s.bottom - e.bottom) <= slack &&
+                          std::abs(s.left - e.left) <= slack && std::abs(s.right - e.right) <= widthSlack &&
+                          ink >= 0.5 && ink <= 2.2;
+        std::printf("captions (%d,%d)-(%d,%d), %ld lime pixels on the screen; (%d,%d)-(%d,%d), %ld in the table%s\n",
+                    s.left, s.top, s.right, s.bottom, s.pixels, e.left, e.top, e.right, e.bottom, e.pixels,
+                    fits ? "" : ": out of place");
+        same = same && fits;
+    }
+    return same;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png\n");
+    const bool otherFonts = argc == 4 && std::strcmp(argv[3], "--other-fonts") == 0;
+    if (argc != 3 && !otherFonts) {
+        std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png [--other-fonts]\n");
         return 2;
     }
     const QImage shot = QImage(argv[1]).convertToFormat(QImage::Format_RGB32);
@@ -89,10 +185,11 @@ int main(int argc, char** argv)
     // scaled differs in thousands.
     constexpr int tolerance = 24;
     constexpr long strayPixels = 8;
+    const std::vector<bool> letters = otherFonts ? nearInk(shot, expected) : std::vector<bool>();
     long compared = 0, differing = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (changes(x, y))
+            if (changes(x, y) || (otherFonts && letters[static_cast<size_t>(y) * shot.width() + x]))
                 continue;
             ++compared;
             const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
@@ -105,5 +202,7 @@ int main(int argc, char** argv)
     const QPoint shotLime = limeCorner(shot), expectedLime = limeCorner(expected);
     std::printf("%ld of %ld pixels differ; the lime captions begin at (%d,%d) on the screen, (%d,%d) in the table\n",
                 differing, compared, shotLime.x(), shotLime.y(), expectedLime.x(), expectedLime.y());
+    if (otherFonts)
+        return differing <= strayPixels && sameLines(shot, expected) ? 0 : 1;
     return differing <= strayPixels && shotLime == expectedLime ? 0 : 1;
 }

@@ -10,6 +10,8 @@ virtual_pointer=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
 
 for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel awk; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
@@ -84,10 +86,8 @@ window_matches() { ask_sway -q "[app_id=\"varnika\" $1] nop" 2>/dev/null; }
 
 # An X display beside it, as XWayland gives a Wayland session: whatever the program shows there is not on the
 # output.
-exec {displayfd}<> <(:)
-"${as_user[@]}" Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+xvfb_runner=("${as_user[@]}")
+start_xvfb "$work/xvfb.log" 1024x768
 x_window_of() { "${as_user[@]}" DISPLAY=:$number xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
 
 # A keyboard for the whole run, as a seat has in a real session. Each wtype brings a keyboard of its own that
@@ -107,16 +107,6 @@ pointer() {
   [ "$reply" = done ] || fail "pointer step '$*': ${reply:-no answer}"
 }
 pointer to 640 400
-
-# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
-wait_exit() {
-  local pid=$1 limit=$2 i
-  for ((i = 0; i < limit * 50; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
-    sleep 0.02
-  done
-  rc=running
-}
 
 # Ends our child $1 if it is still running, so that a failure leaves the next start its instance lock.
 stop() {

@@ -10,6 +10,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 # shellcheck source=../support/screen_colours.sh
 source "$(dirname "$0")/../support/screen_colours.sh"
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
 
 [ "$(id -u)" = 0 ] || { echo "SKIP: needs root to make a throwaway user"; exit 77; }
 work=$(mktemp -d /tmp/varnika-xscreensaver-test-XXXXXX)
@@ -37,10 +39,7 @@ installed=$prefix/lib/varnika/setting/mfz.dat
 printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$installed"
 cp "$installed" "$work/installed.dat"
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp -noreset -ac >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb "$work/xvfb.log" 1280x1024 -ac
 export DISPLAY=:$number
 
 # The user's own data folder, where the statistics go; the daemon's list holds the program alone.

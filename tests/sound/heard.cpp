@@ -1,6 +1,7 @@
 // Judges a recording of the program's sounds: `heard pace MS SETTLE FILE` for one sound per move at a pace of
 // MS milliseconds, from SETTLE seconds after the first sound to the last one; `heard draws FILE` for sound through
-// every draw at the fastest pace. Prints what it heard and what is wrong; exits with 1 when something is.
+// every draw at the fastest pace; `heard sequence PATTERN FILE MS...` for hits ('h') and misses ('m') asked for
+// at the times given, in milliseconds on the program's clock. Prints what it heard and what is wrong; exits with 1 when something is.
 #include "listening.h"
 
 #include <cstdio>
@@ -29,7 +30,8 @@ void tellDropouts(const std::vector<float>& samples)
     std::printf("\n");
 }
 
-int judgePace(double pace, double settle, const std::vector<float>& samples)
+// Where sounds start, told with the dropouts around them.
+std::vector<double> tellStarts(const std::vector<float>& samples)
 {
     tellDropouts(samples);
     const std::vector<double> starts = listening::onsets(samples);
@@ -37,6 +39,12 @@ int judgePace(double pace, double settle, const std::vector<float>& samples)
     for (double start : starts)
         std::printf(" %.3f", start);
     std::printf("\n");
+    return starts;
+}
+
+int judgePace(double pace, double settle, const std::vector<float>& samples)
+{
+    const std::vector<double> starts = tellStarts(samples);
     if (starts.empty())
         return report({"nothing heard"});
     // The recording goes on a little after the program has ended, so it is judged up to the last sound.
@@ -65,6 +73,12 @@ int judgeDraws(const std::vector<float>& samples)
     return report(listening::checkDraws(spans, end, rule));
 }
 
+int judgeSequence(const std::string& pattern, const std::vector<float>& samples, const std::vector<double>& asked)
+{
+    const std::vector<double> starts = tellStarts(samples);
+    return report(listening::checkSequence(starts, listening::heardSpans(samples, 0.05), pattern, asked));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,10 +89,16 @@ int main(int argc, char** argv)
             return judgePace(std::atof(args[1].c_str()) / 1000.0, std::atof(args[2].c_str()), listening::readRaw(args[3]));
         if (args.size() == 2 && args[0] == "draws")
             return judgeDraws(listening::readRaw(args[1]));
+        if (args.size() >= 3 && args[0] == "sequence") {
+            std::vector<double> asked;
+            for (std::size_t i = 3; i < args.size(); ++i)
+                asked.push_back(std::atof(args[i].c_str()) / 1000.0);
+            return judgeSequence(args[1], listening::readRaw(args[2]), asked);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "heard: %s\n", error.what());
         return 2;
     }
-    std::fprintf(stderr, "usage: heard pace MS SETTLE FILE | heard draws FILE\n");
+    std::fprintf(stderr, "usage: heard pace MS SETTLE FILE | heard draws FILE | heard sequence PATTERN FILE MS...\n");
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "listening.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -205,6 +206,44 @@ std::vector<std::string> checkDraws(const std::vector<Span>& spans, double recor
             if (gap < shortest || gap > rule.cycleMax)
                 faults.push_back(format("draws heard %.3f s apart, at %.3f s and %.3f s", gap, spans[i - 1].start, span.start));
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> checkSequence(const std::vector<double>& starts, const std::vector<Span>& spans,
+                                       const std::string& pattern, const std::vector<double>& asked)
+{
+    if (starts.size() != pattern.size())
+        return {format("%.0f sounds heard where %.0f were asked for", static_cast<double>(starts.size()),
+                       static_cast<double>(pattern.size()))};
+    if (starts.empty() || asked.size() != starts.size())
+        return {format("%.0f times given for %.0f sounds", static_cast<double>(asked.size()),
+                       static_cast<double>(pattern.size()))};
+    // Where the program's clock stands in the recording, by the middle of what each sound says of it.
+    std::vector<double> offsets;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        offsets.push_back(starts[i] - asked[i]);
+    std::nth_element(offsets.begin(), offsets.begin() + static_cast<long>(offsets.size() / 2), offsets.end());
+    const double offset = offsets[offsets.size() / 2];
+
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const double due = asked[i] + offset;
+        if (std::abs(starts[i] - due) > kSequenceTolerance)
+            faults.push_back(format("sound %.0f started at %.3f s, due at %.3f s", static_cast<double>(i), starts[i], due));
+        // How long it was heard: to the end of its stretch, or to the next start.
+        double heard = 0.0;
+        for (const Span& span : spans) {
+            if (span.start <= starts[i] + 0.02 && span.end > starts[i])
+                heard = span.end - starts[i];
+        }
+        if (i + 1 < starts.size())
+            heard = std::min(heard, starts[i + 1] - starts[i]);
+        const bool hit = pattern[i] == 'h';
+        if (hit ? heard < 0.5 : heard > 1.0 / 3.0)
+            faults.push_back(format(hit ? "sound %.0f at %.3f s was heard for %.3f s: no hit" :
+                                          "sound %.0f at %.3f s was heard for %.3f s: no miss",
+                                    static_cast<double>(i), starts[i], heard));
     }
     return faults;
 }

@@ -58,4 +58,12 @@ struct DrawRule {
 };
 std::vector<std::string> checkDraws(const std::vector<Span>& spans, double recordingEnd, const DrawRule& rule);
 
+// Sounds asked for at the times `asked`, in seconds on the program's clock, of the kinds in `pattern`: 'h' a hit,
+// heard half a second or longer, 'm' a miss, heard a third of a second at most. Exactly one start per sound, each
+// within kSequenceTolerance of its time, the program's clock set against the recording's where the sounds say
+// it lies. Sounds must be asked for far enough apart for a hit to end before the next sound starts.
+constexpr double kSequenceTolerance = 0.15;
+std::vector<std::string> checkSequence(const std::vector<double>& starts, const std::vector<Span>& spans,
+                                       const std::string& pattern, const std::vector<double>& asked);
+
 } // namespace listening

@@ -247,6 +247,52 @@ TEST(Listening, OnlyTheProgramsEndMayCutTheLastDrawShort)
     EXPECT_EQ(listening::checkDraws(listening::heardSpans(stoppedEarly, 0.05), 10.55, rule).size(), 1u);
 }
 
+struct SequenceCase {
+    const char* name;
+    std::string played; // what was played, one a second from 0.3 s: 'h', 'm' or '-' for nothing
+    int late;           // the sound that came late, or -1
+    double by;          // how late, in seconds
+    bool askedLate;     // whether it was asked for that late too
+    std::vector<Move> extra;
+    std::size_t faults;
+};
+
+// Hits and misses asked for about one a second: each heard once, at the time it was asked for and as the sound
+// asked for.
+TEST(Listening, ASequenceIsHeardSoundBySoundAtItsTimes)
+{
+    const std::string asked = "mhmhmhmh";
+    const SequenceCase cases[] = {
+        {"as asked", "mhmhmhmh", -1, 0.0, false, {}, 0},
+        {"a sound asked for 0.4 s late, and heard then", "mhmhmhmh", 5, 0.4, true, {}, 0},
+        {"a sound heard 0.3 s after it was asked for", "mhmhmhmh", 3, 0.3, false, {}, 1},
+        {"a sound heard 0.3 s before it was asked for", "mhmhmhmh", 3, -0.3, false, {}, 1},
+        {"a hit for a miss", "mhmhhhmh", -1, 0.0, false, {}, 1},
+        {"a miss for a hit", "mhmmmhmh", -1, 0.0, false, {}, 1},
+        {"a sound unheard", "mhmh-hmh", -1, 0.0, false, {}, 1},
+        {"a sound heard twice", "mhmhmhmh", -1, 0.0, false, {{5.8, true}}, 1},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> times;
+        std::vector<Move> moves = movesOf(c.played, 0.3, 1.0, &times);
+        if (c.late >= 0) {
+            moves[static_cast<std::size_t>(c.late)].at += c.by;
+            if (c.askedLate)
+                times[static_cast<std::size_t>(c.late)] += c.by;
+        }
+        moves.insert(moves.end(), c.extra.begin(), c.extra.end());
+        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.at < b.at; });
+        // The program's clock runs 2 s behind the recording's.
+        for (double& time : times)
+            time -= 2.0;
+        const std::vector<float> recording = record(moves, 9.5);
+        const std::vector<std::string> faults = listening::checkSequence(
+            listening::onsets(recording), listening::heardSpans(recording, 0.05), asked, times);
+        EXPECT_EQ(faults.size(), c.faults) << ::testing::PrintToString(faults);
+    }
+}
+
 TEST(Listening, RawRecordingsAreReadAsSigned16BitLittleEndian)
 {
     const std::string path = ::testing::TempDir() + "listening-raw-test.raw";

@@ -44,27 +44,17 @@ runs=(
   "nodevice 500  1 6"
 )
 
-# The server: a runtime folder, state and configuration of its own, anonymous clients on one socket, and one
-# null sink per run, so that nothing touches a sound card. It runs as whoever runs the test (it warns when
-# that is root, and runs). Its idle null sinks wake only every two seconds or so, and a new stream waits for
-# that wake-up; a desktop's sound card starts at once.
-server=$work/pulse
-mkdir -m 700 "$server" "$server/home"
-modules=(-L "module-native-protocol-unix auth-anonymous=1 socket=$server/native")
+# The server, with one null sink per run, so that nothing touches a sound card.
+source "$(dirname "$0")/../support/sound_server.sh"
+sinks=()
 for run in "${runs[@]}"; do
   read -r name _ <<<"$run"
-  modules+=(-L "module-null-sink sink_name=$name")
+  sinks+=("$name")
 done
-HOME=$server/home XDG_RUNTIME_DIR=$server XDG_CONFIG_HOME=$server/home PULSE_RUNTIME_PATH=$server \
-  PULSE_STATE_PATH=$server/home pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  --log-target=file:"$server/log" "${modules[@]}" &
-track $!
-export PULSE_SERVER=unix:$server/native
-for ((i = 0; i < 100; i++)); do
-  [ -S "$server/native" ] && pactl info >/dev/null 2>&1 && break
-  sleep 0.05
-done
-pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server did not start"; cat "$server/log"; exit 1; }
+start_sound_server "$work/pulse" "${sinks[@]}"
+started_server=$?
+track "$sound_server_pid"
+[ "$started_server" = 0 ] || exit 1
 
 # A copy of the program folder with the settings given, a home and a runtime folder (where the single-instance
 # lock lives), and a display of its own, 1024 x 768. Sets `folder` and `display`.

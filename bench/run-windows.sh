@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The benchmark of the Windows build: varnika.scr /s against the Windows floor program, both under Wine on a
+# virtual display of 1024 x 768 at pace 1500 with the sound off, for the same time; prints a table of medians
+# with their ratios.
+#
+#   bash bench/run-windows.sh [--runs N] [--seconds S]    (3 runs of 60 s by default)
+#
+# CPU is that of the whole Wine process tree of a run: the program, the Wine server that carries its messages
+# and timers, and the services Wine starts beside it. Each run has a server of its own, started by the program,
+# so that nothing of an earlier run is counted. Peak memory is the program's own process (VmHWM).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=3
+seconds=60
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) echo "usage: bash bench/run-windows.sh [--runs N] [--seconds S]" >&2; exit 2 ;;
+  esac
+done
+
+# The cross build and its Wine prefix, made as for the tests; -N lists the tests instead of running them.
+bash scripts/build-windows.sh -N >/dev/null
+build=$PWD/build-windows
+[ -f "$build/program/varnika.scr" ] || { echo "no $build/program/varnika.scr: the build has no program yet" >&2; exit 1; }
+
+source bench/common.sh
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The server goes before the accounting groups, which cannot be removed while it is in one.
+windows_cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  cleanup
+}
+trap windows_cleanup EXIT
+# A server left by someone else's run of this prefix would serve ours from outside our counting.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
+
+start_display
+export DISPLAY=:$number
+mkdir -p "$work"
+cp -r "$build/program" "$work/program"
+
+# CPU time in ns of every process of this prefix's Wine: the accounting group of the run where there is one,
+# else the user and system time of each process that runs with this prefix, from /proc.
+wine_cpu_ns() {
+  if [ -r "$cpu_groups/$1/cpuacct.usage" ]; then
+    cat "$cpu_groups/$1/cpuacct.usage"
+    return
+  fi
+  local total=0 p ticks
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    ticks=$(awk '{sub(/^.*\) /, ""); split($0, f, " "); print f[12] + f[13]}' "$p/stat" 2>/dev/null) || continue
+    total=$((total + ${ticks:-0}))
+  done
+  echo $((total * 1000000000 / $(getconf CLK_TCK)))
+}
+
+# Runs one Windows program under Wine for the measuring time; prints "cpu-percent peak-rss-mb".
+measure() {
+  settings_at_pace 1500
+  start_measured "$wine" "$@"
+  local i
+  for ((i = 0; i < 300; i++)); do
+    [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  # The start (Wine's own included) is over; what is measured is the steady play.
+  sleep 2
+  local before after peak
+  before=$(wine_cpu_ns "$pid")
+  sleep "$seconds"
+  after=$(wine_cpu_ns "$pid")
+  peak=$(awk '/VmHWM/{print $2}' "/proc/$pid/status")
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  awk -v b="$before" -v a="$after" -v secs="$seconds" -v p="$peak" \
+    'BEGIN { printf "%.4f %.1f\n", (a - b) / 1e9 / secs * 100, p / 1024 }'
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+column() { awk -v c="$2" '{print $c}' "$1" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+: >"$work/varnika.txt"
+: >"$work/floor.txt"
+for ((r = 1; r <= runs; r++)); do
+  echo "run $r of $runs ..." >&2
+  measure "$work/program/varnika.scr" /s >>"$work/varnika.txt"
+  measure "$build/bench/win32/varnika_floor.exe" 1500 >>"$work/floor.txt"
+done
+v_cpu=$(column "$work/varnika.txt" 1); f_cpu=$(column "$work/floor.txt" 1)
+v_mem=$(column "$work/varnika.txt" 2); f_mem=$(column "$work/floor.txt" 2)
+
+echo
+echo "Varnika benchmark on Windows: medians of $runs runs, ${seconds} s each, pace 1500 ms, sound off, $("$wine" --version) on Xvfb 1024x768"
+echo "machine: $(nproc) cores, $(awk -F': ' '/model name/{print $2; exit}' /proc/cpuinfo)"
+if [ -w "$cpu_groups" ]; then
+  echo "CPU counted by a cpuacct group per run: the program, the Wine server and Wine's services"
+else
+  echo "CPU counted from /proc in ticks of $((1000 / $(getconf CLK_TCK))) ms over every process of the prefix"
+fi
+echo
+printf '| %-26s | %10s | %10s | %6s |\n' "figure" "varnika.scr" "floor" "ratio"
+printf '|%s|%s|%s|%s|\n' "----------------------------" "------------" "------------" "--------"
+printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" "$(ratio "$v_cpu" "$f_cpu")"
+printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"

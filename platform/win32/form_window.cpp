@@ -1,0 +1,289 @@
+// The window of one painted form (the table, the result windows): its elements painted bottom to top into a back
+// buffer, only the changed places painted and copied to the screen; keys and the mouse handed to the form.
+#include "win32/form_window.h"
+
+#include "core/element.h"
+#include "core/event_loop.h"
+#include "core/viewport_painter.h"
+#include "win32/gdi_painter.h"
+#include "win32/wide_text.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <windowsx.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const wchar_t* kFormWindowClass = L"VarnikaForm";
+
+void registerFormClass(WNDPROC procedure)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(instance, kFormWindowClass, &wc))
+        return;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    wc.lpszClassName = kFormWindowClass;
+    if (!RegisterClassExW(&wc))
+        throwLastError("RegisterClassExW");
+}
+
+// The rectangles of the window's update region.
+std::vector<Rect> updateRegion(HWND hwnd)
+{
+    std::vector<Rect> rects;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetUpdateRgn(hwnd, region, FALSE) > NULLREGION) {
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<char> data(size);
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        if (size && GetRegionData(region, size, header)) {
+            const auto* r = reinterpret_cast<const RECT*>(header->Buffer);
+            for (DWORD i = 0; i < header->rdh.nCount; ++i)
+                rects.push_back({r[i].left, r[i].top, r[i].right - r[i].left, r[i].bottom - r[i].top});
+        }
+    }
+    DeleteObject(region);
+    return rects;
+}
+
+} // namespace
+
+DWORD formWindowStyle(const Form& form)
+{
+    if (form.borderStyle() == BorderStyle::None || form.windowState() == WindowState::Maximized)
+        return WS_POPUP | WS_CLIPCHILDREN;
+    return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+}
+
+DWORD formWindowExStyle(const Form& form)
+{
+    // The screensaver's table stands above every other window, the taskbar included.
+    return form.windowState() == WindowState::Maximized ? WS_EX_TOPMOST : 0;
+}
+
+FormWindow::FormWindow(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND owner)
+    : form_(form), loop_(loop), cache_(cache)
+{
+    registerFormClass(&FormWindow::procedure);
+    // The benchmark asks when the first frame was complete.
+    reportFirstFrame_ = std::getenv("VARNIKA_REPORT_FIRST_FRAME") != nullptr;
+    hwnd_ = CreateWindowExW(formWindowExStyle(form), kFormWindowClass, L"", formWindowStyle(form), 0, 0, 0, 0, owner,
+                            nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd_)
+        throwLastError("CreateWindowExW");
+    formChanged();
+}
+
+FormWindow::~FormWindow()
+{
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+}
+
+void FormWindow::invalidate(const Rect& rect)
+{
+    if (!IsWindowVisible(hwnd_))
+        return; // nothing to repaint; a hidden window is painted whole when it shows
+    updateDevice(damage_.changed(rect));
+}
+
+void FormWindow::elementChanged(const Element& element, const Rect& rect)
+{
+    entries_.elementChanged(element);
+    if (IsWindowVisible(hwnd_))
+        updateDevice(damage_.changed(element, rect));
+}
+
+void FormWindow::updateDevice(const Rect& rect)
+{
+    if (rect.empty())
+        return;
+    const RECT r{rect.left, rect.top, rect.right(), rect.bottom()};
+    InvalidateRect(hwnd_, &r, FALSE);
+}
+
+Size FormWindow::clientSize() const
+{
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void FormWindow::formChanged()
+{
+    entries_.forgetAll();
+    syncing_ = true;
+    SetWindowTextW(hwnd_, toWide(form_.caption()).c_str());
+    const DWORD style = formWindowStyle(form_), exStyle = formWindowExStyle(form_);
+    const bool visible = IsWindowVisible(hwnd_);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style | (visible ? WS_VISIBLE : 0)));
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    RECT outer;
+    HWND after = HWND_NOTOPMOST;
+    if (form_.windowState() == WindowState::Maximized) {
+        // Borderless and maximised: the window covers the whole screen, taskbar included.
+        outer = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        after = HWND_TOPMOST;
+    } else {
+        const Rect r = form_.clientRect();
+        outer = {r.left, r.top, r.right(), r.bottom()};
+        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    }
+    SetWindowPos(hwnd_, after, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    damage_.setViewport(Viewport::identity(clientSize()));
+    syncing_ = false;
+    reportClientArea();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FormWindow::reportClientArea()
+{
+    if (syncing_)
+        return;
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    const Size size = clientSize();
+    form_.clientAreaChanged({origin.x, origin.y, size.width, size.height});
+}
+
+void FormWindow::paint()
+{
+    const Size size = clientSize();
+    if (damage_.viewport().device() != size)
+        damage_.setViewport(Viewport::identity(size));
+    if (buffer_.width() != size.width || buffer_.height() != size.height) {
+        buffer_ = size.width > 0 && size.height > 0 ? Dib(size.width, size.height) : Dib();
+        entries_.forgetAll();
+        InvalidateRect(hwnd_, nullptr, FALSE); // the new buffer holds nothing yet
+    }
+    const std::vector<Rect> region = updateRegion(hwnd_);
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd_, &ps);
+    if (!buffer_.empty() && !region.empty()) {
+        const std::vector<Rect> places = damage_.places(region);
+        // A repaint of the whole window (the first, or one after being uncovered) learns every element afresh.
+        if (covers(region, {0, 0, size.width, size.height}))
+            entries_.forgetAll();
+        const HDC bufferDc = CreateCompatibleDC(dc);
+        const HGDIOBJ old = SelectObject(bufferDc, buffer_.handle());
+        {
+            GdiPainter device(bufferDc, cache_);
+            ViewportPainter elementPainter(device, damage_.viewport());
+            paintForm(elementPainter, form_, entries_.of(form_), places, damage_.viewport().visibleArea());
+        }
+        // Only the update region reaches the screen: BeginPaint clipped the window's device context to it.
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
+               bufferDc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        SelectObject(bufferDc, old);
+        DeleteDC(bufferDc);
+    }
+    EndPaint(hwnd_, &ps);
+    if (reportFirstFrame_ && IsWindowVisible(hwnd_)) {
+        reportFirstFrame_ = false;
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first-frame %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    }
+}
+
+void FormWindow::mouse(UINT message, LPARAM lParam)
+{
+    const POINT device{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const Point at = damage_.viewport().toForm(Point{device.x, device.y});
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (device.x == lastPointer_.x && device.y == lastPointer_.y)
+            return;
+        lastPointer_ = device;
+        loop_.deliver([this, at] { form_.mouseMove(at); });
+        break;
+    case WM_LBUTTONUP:
+        // A click is complete when the button comes up, as on every desktop.
+        loop_.deliver([this, at] { form_.mouseClick(at); });
+        break;
+    case WM_RBUTTONUP:
+        loop_.deliver([this, at] { form_.mouseContextMenu(at); });
+        break;
+    case WM_LBUTTONDBLCLK:
+        loop_.deliver([this, at] { form_.mouseDoubleClick(at); });
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || !self->hwnd_)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the back buffer covers every pixel
+    case WM_MOVE:
+    case WM_SIZE:
+        reportClientArea();
+        return 0;
+    case WM_CLOSE:
+        // The window system never closes a form by itself: the form decides, through its own close().
+        loop_.deliver([this] { form_.closeRequested(); });
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // A key held down repeats its WM_KEYDOWN; the forms hear each press, as with any auto-repeat.
+        keysDown_.insert(wParam);
+        loop_.deliver([this, key = neutralKey(wParam)] { form_.keyDown(key); });
+        if (message == WM_SYSKEYDOWN)
+            break; // Alt+F4 and the window menu stay the system's
+        return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (const auto typed = typed_.take(static_cast<wchar_t>(wParam)))
+            loop_.deliver([this, c = *typed] { form_.keyPress(c); });
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // A key pressed in another window (the Return that answered an error box) comes up here once the
+        // keyboard is back: it was that window's key, not ours.
+        if (keysDown_.erase(wParam))
+            loop_.deliver([this, key = neutralKey(wParam)] { form_.keyUp(key); });
+        if (message == WM_SYSKEYUP)
+            break;
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        mouse(message, lParam);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+} // namespace platform

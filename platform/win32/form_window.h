@@ -1,0 +1,62 @@
+// The window of one painted form (the table, the result windows): its elements painted bottom to top into a back
+// buffer, only the changed places painted and copied to the screen; keys and the mouse handed to the form.
+#pragma once
+
+#include "core/form.h"
+#include "core/paint_plan.h"
+#include "core/view_damage.h"
+#include "win32/gdi_paint_cache.h"
+#include "win32/native_form_window.h"
+#include "win32/win32_keys.h"
+
+#include <set>
+
+#include <windows.h>
+
+namespace platform {
+
+class EventLoop;
+
+class FormWindow : public NativeFormWindow {
+public:
+    FormWindow(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND owner);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    HWND hwnd() const override { return hwnd_; }
+    void invalidate(const Rect& rect) override;
+    void elementChanged(const Element& element, const Rect& rect) override;
+    void formChanged() override;
+
+private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void paint();
+    void updateDevice(const Rect& rect);
+    void reportClientArea();
+    // The client area's size: the back buffer and the viewport follow it.
+    Size clientSize() const;
+    void mouse(UINT message, LPARAM lParam);
+
+    Form& form_;
+    EventLoop& loop_;
+    GdiPaintCache& cache_;
+    HWND hwnd_ = nullptr;
+    PaintEntries entries_;
+    ViewDamage damage_;
+    Dib buffer_;
+    std::set<WPARAM> keysDown_;
+    TypedCharacters typed_;
+    // Where the pointer was last reported: the system also sends a move when a window appears under a pointer
+    // that stands still.
+    POINT lastPointer_{-1, -1};
+    bool syncing_ = false;
+    bool reportFirstFrame_ = false;
+};
+
+// The window styles of a painted form's window.
+DWORD formWindowStyle(const Form& form);
+DWORD formWindowExStyle(const Form& form);
+
+} // namespace platform

@@ -1,0 +1,277 @@
+// What painting with GDI needs, made once: each font the forms name, each caption's measure in it, and each
+// picture decoded from its PNG (and each size it is drawn at) as a 32-bit bitmap ready for AlphaBlend.
+#include "win32/gdi_paint_cache.h"
+
+#include "core/errors.h"
+#include "win32/wide_text.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <utility>
+
+#include <wincodec.h>
+
+namespace platform {
+
+namespace {
+
+// A COM pointer of ours, released with its owner.
+template <class T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr()
+    {
+        if (p_)
+            p_->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+    T** out() { return &p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+IWICImagingFactory& imagingFactory()
+{
+    // One factory for the thread's life; COM is started by the program's start (or a test's).
+    thread_local ComPtr<IWICImagingFactory> factory;
+    if (!factory) {
+        const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()));
+        if (FAILED(hr))
+            throw Error("The Windows Imaging Component is not available: " + systemErrorText(static_cast<DWORD>(hr)));
+    }
+    return *factory.get();
+}
+
+// The pixels of a bitmap source as premultiplied BGRA in a DIB section of ours.
+Dib toDib(IWICBitmapSource& source)
+{
+    UINT width = 0, height = 0;
+    if (FAILED(source.GetSize(&width, &height)) || width == 0 || height == 0)
+        return {};
+    ComPtr<IWICFormatConverter> converter;
+    if (FAILED(imagingFactory().CreateFormatConverter(converter.out())) ||
+        FAILED(converter->Initialize(&source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
+        return {};
+    Dib dib(static_cast<int>(width), static_cast<int>(height));
+    const UINT stride = width * 4;
+    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(dib.pixels()))))
+        return {};
+    return dib;
+}
+
+Dib decode(const std::string& bytes)
+{
+    if (bytes.empty())
+        return {};
+    IWICImagingFactory& factory = imagingFactory();
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (FAILED(factory.CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, frame.out())))
+        return {};
+    return toDib(*frame.get());
+}
+
+// Takes out the backdrop colour, the colour of the bottom-left pixel: those pixels become fully clear.
+void keyOutBackdrop(Dib& dib)
+{
+    std::uint32_t* pixels = dib.pixels();
+    const std::size_t count = static_cast<std::size_t>(dib.width()) * static_cast<std::size_t>(dib.height());
+    const std::uint32_t backdrop = pixels[static_cast<std::size_t>(dib.height() - 1) * static_cast<std::size_t>(dib.width())] & 0xFFFFFFu;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((pixels[i] & 0xFFFFFFu) == backdrop)
+            pixels[i] = 0;
+    }
+}
+
+bool anyClear(const Dib& dib)
+{
+    const std::size_t count = static_cast<std::size_t>(dib.width()) * static_cast<std::size_t>(dib.height());
+    return std::any_of(dib.pixels(), dib.pixels() + count, [](std::uint32_t p) { return (p >> 24) != 0xFF; });
+}
+
+Dib smoothed(const Dib& original, Size size)
+{
+    ComPtr<IWICBitmap> bitmap;
+    ComPtr<IWICBitmapScaler> scaler;
+    IWICImagingFactory& factory = imagingFactory();
+    const UINT stride = static_cast<UINT>(original.width()) * 4;
+    if (FAILED(factory.CreateBitmapFromMemory(static_cast<UINT>(original.width()), static_cast<UINT>(original.height()),
+                                              GUID_WICPixelFormat32bppPBGRA, stride,
+                                              stride * static_cast<UINT>(original.height()),
+                                              reinterpret_cast<BYTE*>(original.pixels()), bitmap.out())) ||
+        FAILED(factory.CreateBitmapScaler(scaler.out())) ||
+        FAILED(scaler->Initialize(bitmap.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
+                                  WICBitmapInterpolationModeFant)))
+        return {};
+    Dib dib = toDib(*scaler.get());
+    dib.setHasAlpha(original.hasAlpha());
+    return dib;
+}
+
+std::string resourceName(const std::string& name)
+{
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+} // namespace
+
+Dib::Dib(int width, int height) : width_(width), height_(height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first, as WIC gives them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap_)
+        throwLastError("CreateDIBSection");
+    pixels_ = static_cast<std::uint32_t*>(bits);
+}
+
+Dib::~Dib()
+{
+    if (bitmap_)
+        DeleteObject(bitmap_);
+}
+
+Dib::Dib(Dib&& other) noexcept
+    : bitmap_(std::exchange(other.bitmap_, nullptr)), pixels_(std::exchange(other.pixels_, nullptr)),
+      width_(other.width_), height_(other.height_), hasAlpha_(other.hasAlpha_)
+{
+}
+
+Dib& Dib::operator=(Dib&& other) noexcept
+{
+    if (this != &other) {
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        bitmap_ = std::exchange(other.bitmap_, nullptr);
+        pixels_ = std::exchange(other.pixels_, nullptr);
+        width_ = other.width_;
+        height_ = other.height_;
+        hasAlpha_ = other.hasAlpha_;
+    }
+    return *this;
+}
+
+PictureSource resourcePictures()
+{
+    return [](const std::string& name) -> std::string {
+        const HMODULE module = GetModuleHandleW(nullptr);
+        HRSRC found = FindResourceW(module, toWide(resourceName(name)).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+        if (!found)
+            return {};
+        HGLOBAL loaded = LoadResource(module, found);
+        const void* bytes = loaded ? LockResource(loaded) : nullptr;
+        if (!bytes)
+            return {};
+        return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
+    };
+}
+
+GdiPaintCache::GdiPaintCache(PictureSource pictures) : source_(std::move(pictures))
+{
+    memoryDc_ = CreateCompatibleDC(nullptr);
+    if (!memoryDc_)
+        throwLastError("CreateCompatibleDC");
+}
+
+GdiPaintCache::~GdiPaintCache()
+{
+    DeleteDC(memoryDc_);
+    for (auto& [key, font] : fonts_)
+        DeleteObject(font);
+}
+
+HFONT GdiPaintCache::font(const Font& font)
+{
+    FontKey key{font.family, font.pixelSize, font.bold};
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        LOGFONTW description{};
+        // A negative height asks for the em, as a pixel size means, not the cell.
+        description.lfHeight = -font.pixelSize;
+        description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+        // Any character set the face has: the faces carry Cyrillic, and naming one set would make the system
+        // pick another face for the Latin captions.
+        description.lfCharSet = DEFAULT_CHARSET;
+        description.lfOutPrecision = OUT_TT_PRECIS;
+        description.lfQuality = ANTIALIASED_QUALITY;
+        const std::wstring face = toWide(font.family);
+        face.copy(description.lfFaceName, LF_FACESIZE - 1);
+        HFONT made = CreateFontIndirectW(&description);
+        if (!made)
+            throwLastError("CreateFontIndirectW");
+        it = fonts_.emplace(std::move(key), made).first;
+    }
+    return it->second;
+}
+
+Size GdiPaintCache::textSize(std::string_view text, const Font& font)
+{
+    std::string key = font.family;
+    key.append(1, '\0').append(std::to_string(font.pixelSize)).append(font.bold ? "b" : "r").append(1, '\0').append(text);
+    if (const Size* kept = sizes_.find(key))
+        return *kept;
+    const HGDIOBJ old = SelectObject(memoryDc_, this->font(font));
+    const std::wstring wide = toWide(text);
+    SIZE extent{};
+    GetTextExtentPoint32W(memoryDc_, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(memoryDc_, &metrics);
+    SelectObject(memoryDc_, old);
+    const Size size{static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight)};
+    const std::size_t cost = key.capacity();
+    return sizes_.insert(std::move(key), size, cost);
+}
+
+const Dib& GdiPaintCache::picture(const Picture& picture, bool transparent)
+{
+    auto key = std::make_pair(picture.resource, transparent);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        Dib dib = decode(source_(picture.resource));
+        if (!dib.empty() && transparent) {
+            keyOutBackdrop(dib);
+            dib.setHasAlpha(true);
+        } else if (!dib.empty()) {
+            dib.setHasAlpha(anyClear(dib));
+        }
+        it = pictures_.emplace(std::move(key), std::move(dib)).first;
+    }
+    return it->second;
+}
+
+const Dib& GdiPaintCache::scaled(const Picture& picture, bool transparent, Size size)
+{
+    const Dib& original = this->picture(picture, transparent);
+    if (original.empty() || (original.width() == size.width && original.height() == size.height))
+        return original;
+    std::string key = picture.resource;
+    key.append(transparent ? "/t/" : "/o/").append(std::to_string(size.width)).append("x").append(std::to_string(size.height));
+    if (const Dib* kept = scaled_.find(key))
+        return *kept;
+    Dib dib = smoothed(original, size);
+    const std::size_t cost = dib.bytes();
+    return scaled_.insert(std::move(key), std::move(dib), cost);
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+// What painting with GDI needs, made once: each font the forms name, each caption's measure in it, and each
+// picture decoded from its PNG (and each size it is drawn at) as a 32-bit bitmap ready for AlphaBlend.
+#pragma once
+
+#include "core/element.h"
+#include "core/geometry.h"
+#include "core/lru_cache.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include <windows.h>
+
+namespace platform {
+
+// A bitmap of ours: a DIB section of premultiplied BGRA pixels, deleted with its owner.
+class Dib {
+public:
+    Dib() = default;
+    Dib(int width, int height);
+    ~Dib();
+    Dib(Dib&& other) noexcept;
+    Dib& operator=(Dib&& other) noexcept;
+
+    HBITMAP handle() const { return bitmap_; }
+    std::uint32_t* pixels() const { return pixels_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return !bitmap_; }
+    // Whether some pixel lets what lies under it show.
+    bool hasAlpha() const { return hasAlpha_; }
+    void setHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }
+    std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+};
+
+// The bytes of the picture file of a name ("fur" for fur.png), or nothing when there is none.
+using PictureSource = std::function<std::string(const std::string& name)>;
+// The pictures built into the executable as RCDATA resources, named by the picture's name in capitals.
+PictureSource resourcePictures();
+
+class GdiPaintCache {
+public:
+    // Room for the background scaled to a large screen beside the barrels; old sizes go as room is needed.
+    static constexpr std::size_t kMostScaledBytes = 48u << 20;
+    static constexpr std::size_t kMostCaptionBytes = 1u << 20;
+
+    explicit GdiPaintCache(PictureSource pictures);
+    ~GdiPaintCache();
+    GdiPaintCache(const GdiPaintCache&) = delete;
+    GdiPaintCache& operator=(const GdiPaintCache&) = delete;
+
+    // The font of the face, pixel size and weight; kept for the program's life.
+    HFONT font(const Font& font);
+    // What the caption takes on screen in its font: its advance and the font's height.
+    Size textSize(std::string_view text, const Font& font);
+
+    // The picture as it is, an empty bitmap when it cannot be had. A transparent one has its backdrop colour
+    // (the bottom-left pixel's) taken out.
+    const Dib& picture(const Picture& picture, bool transparent);
+    // The picture at a size, smoothed once per size; valid until another size of another picture is asked for.
+    const Dib& scaled(const Picture& picture, bool transparent, Size size);
+
+    // A device context for measuring and for selecting the bitmaps into.
+    HDC memoryDc() const { return memoryDc_; }
+
+private:
+    using FontKey = std::tuple<std::string, int, bool>;
+    using ScaledKey = std::string;
+
+    PictureSource source_;
+    HDC memoryDc_ = nullptr;
+    std::map<FontKey, HFONT> fonts_;
+    std::map<std::pair<std::string, bool>, Dib> pictures_;
+    LruCache<std::string, Size> sizes_{kMostCaptionBytes};
+    LruCache<ScaledKey, Dib> scaled_{kMostScaledBytes};
+};
+
+} // namespace platform

@@ -1,0 +1,444 @@
+// The settings dialog's window on native controls: the tab control with its pages, the controls on them, and
+// the labels, frames and pictures painted over the pages.
+#include "win32/native_dialog.h"
+
+#include "core/controls.h"
+#include "core/event_loop.h"
+#include "core/form.h"
+#include "win32/dialog_painting.h"
+#include "win32/dialog_window.h"
+#include "win32/native_tabs.h"
+#include "win32/wide_text.h"
+
+#include <commctrl.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const wchar_t* kSurfaceClass = L"VarnikaDialogPage";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// The ids of the controls start above those the dialog manager sends of itself (IDOK, IDCANCEL and the like).
+constexpr int kFirstControlId = 100;
+// What the form's own text is written in where no element names a font: the tabs' captions.
+const Font kFormFont{"MS Sans Serif", 11, false, colors::black};
+// The caption of a group box stands this far in from the frame's left edge.
+constexpr int kGroupCaptionIndent = 8;
+
+COLORREF colorref(Color c)
+{
+    return RGB(c.r, c.g, c.b);
+}
+
+RECT toRect(const Rect& r, Point origin)
+{
+    return {r.left - origin.x, r.top - origin.y, r.right() - origin.x, r.bottom() - origin.y};
+}
+
+void fill(HDC dc, const RECT& r, Color color)
+{
+    HBRUSH brush = CreateSolidBrush(colorref(color));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+void registerClass(const wchar_t* name, WNDPROC procedure, int extraBytes)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc))
+        return;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = extraBytes;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc))
+        throwLastError("RegisterClassExW");
+}
+
+bool isPainted(const Element& element)
+{
+    return dynamic_cast<const Label*>(&element) || dynamic_cast<const Image*>(&element) ||
+           dynamic_cast<const Panel*>(&element) || dynamic_cast<const Bevel*>(&element) ||
+           dynamic_cast<const GroupBox*>(&element);
+}
+
+bool isPushButton(HWND hwnd)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    const LONG_PTR type = GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+    return lstrcmpiW(name, L"BUTTON") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+bool isRadio(const NativeControl& control)
+{
+    const auto* choice = dynamic_cast<const Choice*>(&control.element());
+    return choice && choice->kind() == Choice::Kind::RadioButton;
+}
+
+void addStyle(HWND hwnd, DWORD style)
+{
+    SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | static_cast<LONG_PTR>(style));
+}
+
+} // namespace
+
+NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache)
+    : form_(form), loop_(loop), painting_(cache)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
+    // A window of the dialog class proper, so that the dialog manager keeps the focus, the default button and
+    // the keyboard's navigation as in any dialog of the system.
+    registerClass(kDialogWindowClass, &NativeDialog::dialogProcedure, DLGWINDOWEXTRA);
+    registerClass(kSurfaceClass, &NativeDialog::surfaceProcedure, 0);
+    hwnd_ = CreateWindowExW(kExStyle, kDialogWindowClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd_)
+        throwLastError("CreateWindowExW");
+    surfaces_.push_back({hwnd_, nullptr});
+    formChanged();
+    try {
+        createControls();
+    } catch (...) {
+        byWindow_.clear();
+        controls_.clear();
+        DestroyWindow(hwnd_);
+        throw;
+    }
+}
+
+NativeDialog::~NativeDialog()
+{
+    byWindow_.clear();
+    // The controls go first, so that no message of theirs finds a model that has stopped listening.
+    while (!controls_.empty())
+        controls_.pop_back();
+    for (const Surface& surface : surfaces_)
+        SetWindowLongPtrW(surface.hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+}
+
+void NativeDialog::createControls()
+{
+    ControlHost& host = *this;
+    int id = kFirstControlId;
+    for (Element* element : form_.elements()) {
+        if (auto* pages = dynamic_cast<PageControl*>(element)) {
+            auto tabs = std::make_unique<NativeTabs>(*pages, hwnd_, toRect(element->formBounds(), {}), id++, host,
+                                                     painting_.font(kFormFont));
+            tabs_ = tabs.get();
+            byWindow_[tabs->hwnd()] = tabs.get();
+            controls_.push_back(std::move(tabs));
+        } else if (auto* sheet = dynamic_cast<TabSheet*>(element)) {
+            if (!tabs_ || &tabs_->element() != sheet->parent())
+                continue;
+            HWND page = createSurface(*sheet, tabs_->pageArea());
+            tabs_->addPage(sheet->caption(), page);
+        } else if (isNativeControl(*element)) {
+            const Surface& surface = surfaceFor(*element);
+            const RECT place = toRect(element->formBounds(), originOf(surface));
+            auto control = makeNativeControl(*element, surface.hwnd, place, id++, host);
+            EnableWindow(control->hwnd(), element->enabled());
+            byWindow_[control->hwnd()] = control.get();
+            controls_.push_back(std::move(control));
+        }
+    }
+    // Each control starts a group of its own but for radio buttons that follow one of the same parent: the
+    // arrow keys move among those, and Tab goes to the group's first.
+    const NativeControl* previous = nullptr;
+    for (const auto& control : controls_) {
+        const bool sameGroup = previous && isRadio(*previous) && isRadio(*control) &&
+                               GetParent(previous->hwnd()) == GetParent(control->hwnd()) &&
+                               previous->element().parent() == control->element().parent();
+        if (!sameGroup)
+            addStyle(control->hwnd(), WS_GROUP | (isRadio(*control) ? WS_TABSTOP : 0));
+        previous = control.get();
+    }
+    if (tabs_)
+        tabs_->showActivePage();
+}
+
+HWND NativeDialog::createSurface(const Element& sheet, const RECT& area)
+{
+    HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, kSurfaceClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                area.left, area.top, area.right - area.left, area.bottom - area.top, hwnd_, nullptr,
+                                GetModuleHandleW(nullptr), this);
+    if (!page)
+        throwLastError("CreateWindowExW");
+    // Above the tab control, which would otherwise paint its face over the page.
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    surfaces_.push_back({page, &sheet});
+    return page;
+}
+
+const NativeDialog::Surface& NativeDialog::surfaceFor(const Element& element) const
+{
+    for (const Element* e = &element; e; e = e->parent()) {
+        if (!dynamic_cast<const TabSheet*>(e))
+            continue;
+        for (const Surface& surface : surfaces_) {
+            if (surface.sheet == e)
+                return surface;
+        }
+    }
+    return surfaces_.front();
+}
+
+Point NativeDialog::originOf(const Surface& surface) const
+{
+    if (!surface.sheet)
+        return {};
+    const Rect r = surface.sheet->formBounds();
+    return {r.left, r.top};
+}
+
+HWND NativeDialog::controlOf(const Element& element) const
+{
+    for (const auto& control : controls_) {
+        if (&control->element() == &element)
+            return control->hwnd();
+    }
+    return nullptr;
+}
+
+HWND NativeDialog::surfaceOf(const Element& element) const
+{
+    return surfaceFor(element).hwnd;
+}
+
+NativeControl* NativeDialog::controlAt(HWND hwnd) const
+{
+    const auto it = byWindow_.find(hwnd);
+    return it == byWindow_.end() ? nullptr : it->second;
+}
+
+void NativeDialog::invalidate(const Rect& rect)
+{
+    for (const Surface& surface : surfaces_) {
+        const RECT r = toRect(rect, originOf(surface));
+        InvalidateRect(surface.hwnd, &r, FALSE);
+    }
+}
+
+void NativeDialog::formChanged()
+{
+    SetWindowTextW(hwnd_, toWide(form_.caption()).c_str());
+    const Rect r = form_.clientRect();
+    RECT outer{r.left, r.top, r.right(), r.bottom()};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NativeDialog::paintSurface(const Surface& surface, HDC dc, const RECT& area)
+{
+    fill(dc, area, form_.color());
+    const Point origin = originOf(surface);
+    for (const Element* element : form_.elements()) {
+        if (!isPainted(*element) || !element->showing() || &surfaceFor(*element) != &surface)
+            continue;
+        const RECT place = toRect(element->formBounds(), origin);
+        RECT common{};
+        // A label sized to no text yet still paints its caption: it is not clipped to its place.
+        if (IntersectRect(&common, &place, &area) || dynamic_cast<const Label*>(element))
+            paintElement(*element, dc, origin);
+    }
+}
+
+void NativeDialog::paintElement(const Element& element, HDC dc, Point origin)
+{
+    RECT r = toRect(element.formBounds(), origin);
+    SetBkMode(dc, TRANSPARENT);
+    if (const auto* label = dynamic_cast<const Label*>(&element)) {
+        const std::wstring text = toWide(label->caption());
+        HGDIOBJ old = SelectObject(dc, painting_.font(label->font()));
+        SetTextColor(dc, colorref(label->font().color));
+        const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | (label->wordWrap() ? DT_WORDBREAK : DT_SINGLELINE | DT_NOCLIP);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+        SelectObject(dc, old);
+    } else if (const auto* image = dynamic_cast<const Image*>(&element)) {
+        if (!image->picture().empty())
+            painting_.drawPicture(dc, r, image->picture(), image->stretch(), image->transparent());
+    } else if (const auto* panel = dynamic_cast<const Panel*>(&element)) {
+        fill(dc, r, panel->color());
+        for (BevelStyle bevel : {panel->outerBevel(), panel->innerBevel()}) {
+            if (bevel == BevelStyle::None)
+                continue;
+            const UINT edge = bevel == BevelStyle::Raised ? BDR_RAISEDOUTER | BDR_RAISEDINNER
+                                                          : BDR_SUNKENOUTER | BDR_SUNKENINNER;
+            DrawEdge(dc, &r, edge, BF_RECT | BF_ADJUST);
+        }
+        if (!panel->caption().empty()) {
+            const std::wstring text = toWide(panel->caption());
+            HGDIOBJ old = SelectObject(dc, painting_.font(panel->font()));
+            SetTextColor(dc, colorref(panel->font().color));
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(dc, old);
+        }
+    } else if (const auto* bevel = dynamic_cast<const Bevel*>(&element)) {
+        DrawEdge(dc, &r, EDGE_ETCHED, bevel->vertical() ? BF_LEFT : BF_TOP);
+    } else if (const auto* group = dynamic_cast<const GroupBox*>(&element)) {
+        const std::wstring text = toWide(group->caption());
+        HGDIOBJ old = SelectObject(dc, painting_.font(group->font()));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        RECT frame{r.left, r.top + extent.cy / 2, r.right, r.bottom};
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        // The caption breaks the frame's top line.
+        const RECT caption{r.left + kGroupCaptionIndent - 2, r.top, r.left + kGroupCaptionIndent + extent.cx + 2,
+                           r.top + extent.cy};
+        fill(dc, caption, backdropColor(element));
+        SetTextColor(dc, colorref(group->font().color));
+        TextOutW(dc, r.left + kGroupCaptionIndent, r.top, text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, old);
+    }
+}
+
+void NativeDialog::paintBackdrop(HWND control, HDC dc)
+{
+    HWND parent = GetParent(control);
+    for (const Surface& surface : surfaces_) {
+        if (surface.hwnd != parent)
+            continue;
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+        POINT old{};
+        SetWindowOrgEx(dc, place.left, place.top, &old);
+        paintSurface(surface, dc, place);
+        SetWindowOrgEx(dc, old.x, old.y, nullptr);
+    }
+}
+
+Color NativeDialog::backdropColor(const Element& element)
+{
+    for (const Element* e = element.parent(); e; e = e->parent()) {
+        if (const auto* panel = dynamic_cast<const Panel*>(e))
+            return panel->color();
+    }
+    return form_.color();
+}
+
+void NativeDialog::turnPage(int direction)
+{
+    if (!tabs_)
+        return;
+    const auto count = static_cast<int>(SendMessageW(tabs_->hwnd(), TCM_GETITEMCOUNT, 0, 0));
+    if (count == 0)
+        return;
+    auto& pages = static_cast<PageControl&>(tabs_->element());
+    const int next = ((pages.activePage() + direction) % count + count) % count;
+    loop_.deliver([&] { pages.setActivePage(next); });
+}
+
+bool NativeDialog::fromControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_COMMAND:
+        // Commands that come from no control of ours (IDOK on Enter, IDCANCEL on Escape) do nothing: the
+        // dialog has no default and no cancel button.
+        if (NativeControl* control = controlAt(reinterpret_cast<HWND>(lParam)))
+            control->command(HIWORD(wParam));
+        return true;
+    case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (NativeControl* control = controlAt(header.hwndFrom))
+            result = control->notify(header);
+        return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        if (NativeControl* control = controlAt(reinterpret_cast<HWND>(lParam))) {
+            if (HBRUSH brush = control->colours(reinterpret_cast<HDC>(wParam))) {
+                result = reinterpret_cast<LRESULT>(brush);
+                return true;
+            }
+        }
+        return false;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (NativeControl* control = controlAt(item.hwndItem))
+            control->draw(item);
+        result = TRUE;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+LRESULT NativeDialog::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (fromControl(message, wParam, lParam, result))
+        return result;
+    const bool dialog = hwnd == hwnd_;
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+        PAINTSTRUCT paint{};
+        HDC dc = message == WM_PAINT ? BeginPaint(hwnd, &paint) : reinterpret_cast<HDC>(wParam);
+        RECT area = paint.rcPaint;
+        if (message == WM_PRINTCLIENT)
+            GetClientRect(hwnd, &area);
+        for (const Surface& surface : surfaces_) {
+            if (surface.hwnd == hwnd)
+                paintSurface(surface, dc, area);
+        }
+        if (message == WM_PAINT)
+            EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_CLOSE:
+        if (!dialog)
+            break;
+        // The form decides, through its own close(), whether the close box closes it.
+        loop_.deliver([this] { form_.closeRequested(); });
+        return 0;
+    case DM_GETDEFID: {
+        // Enter presses the push button that has the focus, and no other.
+        HWND focus = GetFocus();
+        if (dialog && controlAt(focus) && isPushButton(focus))
+            return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return dialog ? DefDlgProcW(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK NativeDialog::dialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<NativeDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || !self->hwnd_)
+        return DefDlgProcW(hwnd, message, wParam, lParam);
+    return self->handle(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK NativeDialog::surfaceProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<NativeDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->handle(hwnd, message, wParam, lParam);
+}
+
+} // namespace platform

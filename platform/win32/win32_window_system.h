@@ -1,0 +1,57 @@
+// The window system on the Windows API: a window per shown form, the cursor, the shell, and the system's boxes.
+#pragma once
+
+#include "core/window_system.h"
+#include "win32/gdi_paint_cache.h"
+#include "win32/gdi_painter.h"
+#include "win32/native_form_window.h"
+
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class EventLoop;
+
+class Win32WindowSystem : public WindowSystem {
+public:
+    Win32WindowSystem(EventLoop& loop, PictureSource pictures);
+    ~Win32WindowSystem() override;
+
+    void showForm(Form& form) override;
+    void hideForm(Form& form) override;
+    void releaseForm(Form& form) override;
+    Size screenSize() const override;
+    const TextMetrics& textMetrics() const override { return metrics_; }
+    void confineCursor(Form& over, Rect screenRect) override;
+    void hideCursor() override;
+    void releaseCursor() override;
+    void openWithDesktop(std::string_view target) override;
+    void startProgram(const std::string& executable) override;
+    void errorBox(const Form* owner, std::string_view title, std::string_view text) override;
+    MessageResult messageBox(const Form* owner, std::string_view title, std::string_view text,
+                             MessageButtons buttons) override;
+
+    // The window that shows the form, if it has one.
+    NativeFormWindow* windowOf(const Form& form) const;
+
+private:
+    NativeFormWindow& windowFor(Form& form);
+    // The window of a form that has one on the screen, or nothing.
+    HWND windowOnScreen(const Form* form) const;
+    // While a modal form is up, every other window of ours takes no input, as Windows does for a modal dialog.
+    void enableOthers(const Form& modal, bool enable);
+    // After a box or a modal window of ours closes, the keyboard goes to the modal window still up, else to the
+    // main form.
+    void giveKeyboardBack(const Form* anyForm) const;
+    int showBox(const Form* owner, std::string_view title, std::string_view text, UINT type);
+
+    EventLoop& loop_;
+    GdiPaintCache cache_;
+    GdiTextMetrics metrics_;
+    std::map<const Form*, std::unique_ptr<NativeFormWindow>> windows_;
+    bool cursorConfined_ = false;
+    bool cursorHidden_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,34 @@
+# A virtual X display for the tests that run a real program on one, and the waits they share. Sourced by a
+# script that remembers its background processes in the array `pids` and kills them at exit.
+
+# Starts Xvfb on a free display number with a screen of SIZE (WIDTHxHEIGHT, 24 bits a pixel) and any further
+# arguments of Xvfb's, its output going to LOG; sets `number` to the display's number and adds the server to
+# `pids`. A command in the array `xvfb_runner`, when one is set, runs it (as another user, say). A server that
+# does not come up within ten seconds fails the test.
+# Usage: start_xvfb LOG SIZE [XVFB ARGUMENTS...]
+start_xvfb() {
+  local log=$1 size=$2 fd
+  shift 2
+  # Xvfb writes the number it chose to this descriptor once it listens, so no number is guessed and none taken.
+  exec {fd}<> <(:)
+  "${xvfb_runner[@]}" Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset "$@" >"$log" 2>&1 &
+  pids+=($!)
+  if ! read -r -t 10 -u "$fd" number; then
+    echo "FAIL: Xvfb did not start"
+    cat "$log"
+    exit 1
+  fi
+  exec {fd}>&-
+}
+
+# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running". The limit is
+# kept by the clock, not by a count of naps, which a loaded machine stretches.
+wait_exit() {
+  local pid=$1 deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
+  while ((${EPOCHREALTIME/./} < deadline)); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
+    sleep 0.02
+  done
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
+  rc=running
+}
