@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds for 64-bit Windows into build-windows/ what of the tree builds there so
-# far (the core, the store and their tests), and runs those tests under Wine.
+# far (the core with its Windows bodies, the store, the forms and their tests), and runs those tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows

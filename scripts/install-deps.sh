@@ -30,8 +30,9 @@ windows_packages=(
   cmake ninja-build
   # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
   g++-mingw-w64-x86-64-posix googletest
-  # the tests run under Wine
-  wine64
+  # the tests run under Wine; a comma locale for them, compiled into the build folder; chattr, which closes a
+  # folder even to root for the test of a program folder the user may not write
+  wine64 locales e2fsprogs
 )
 
 case "${1:-linux}" in
