@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds for 64-bit Windows into build-windows/ what of the tree builds there so
-# far (the core, the store and their tests), makes the zip for users once there is a program to put in it, runs
-# the tests under Wine, and prints the zip's path last.
+# far (the core with its Windows bodies, the store, the forms and their tests), makes the zip for users once there
+# is a program to put in it, runs the tests under Wine, and prints the zip's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows

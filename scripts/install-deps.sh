@@ -34,6 +34,9 @@ windows_packages=(
   # there, list its windows and take screenshots; and a sound server of their own to hear the program through
   # (Wine's PulseAudio driver comes with wine64)
   wine64 xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+  # a comma locale for the tests, compiled into the build folder; chattr, which closes a folder even to root for
+  # the test of a program folder the user may not write
+  locales e2fsprogs
   # the zip for users
   zip unzip
 )
