@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # varnika.scr /s under Wine on a virtual display: the table fills the screen with its ticket, fur and captions
-# drawn, and a key ends it with exit code 0.
+# drawn, the pointer held in its corner, and a key ends it with exit code 0.
 # Usage: screensaver_test.sh WINE path/to/varnika.scr (beside it the setting and Models folders of the build)
 set -u
 wine=$1
@@ -20,6 +20,8 @@ trap cleanup EXIT
 
 # The program runs from a copy of its folder, so that no test touches the build's statistics.
 mkdir -p "$work/program"
+# No sound driver: the machines that run this have no sound card, and ALSA would fill standard error saying so.
+export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,wineoss.drv=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 cp -r "$built" "$(dirname "$built")/setting" "$(dirname "$built")/Models" "$work/program/"
 
 exec {displayfd}<> <(:)
@@ -76,6 +78,18 @@ if [ -n "$window" ]; then
 else
   fail "/s: no window named Varnika"
 fi
+
+# The pointer is held in the ten-pixel square at (10,10), wherever it is sent.
+for target in "500 400" "0 0" "1023 767" "15 15"; do
+  xdotool mousemove $target
+  sleep 0.2
+  eval "$(xdotool getmouselocation --shell)"
+  if [ "$X" -ge 10 ] && [ "$X" -le 19 ] && [ "$Y" -ge 10 ] && [ "$Y" -le 19 ]; then
+    pass "/s: pointer sent to $target stays at $X,$Y"
+  else
+    fail "/s: pointer sent to $target reached $X,$Y"
+  fi
+done
 
 # Any key ends it, at once and with exit code 0.
 xdotool key space
