@@ -21,18 +21,22 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init
   "$(dirname "$wine")/wineserver64" --wait
 fi
-# Wine has none of the four faces the forms name: each is shown in the Debian face that the Linux build draws it
-# in (platform/qt/fonts.cpp), which carries the Cyrillic letters too. Written again whenever the table changes.
-fonts_reg="$build/wine-fonts.reg"
+# The prefix's settings for the tests, written again whenever they change:
+# - Wine has none of the four faces the forms name: each is shown in the Debian face that the Linux build draws it
+#   in (platform/qt/fonts.cpp), which carries the Cyrillic letters too;
+# - the tests' virtual displays have no window manager, and Wine, letting one manage a full-screen window, would
+#   wait two seconds for it to confirm each hide that never comes (a key would end the screensaver 2 s late).
+settings_reg="$build/wine-settings.reg"
 printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
   '"Comic Sans MS"="Andika Compact"' '"Times New Roman"="Liberation Serif"' '"Tahoma"="PT Sans"' \
-  '"MS Sans Serif"="Liberation Sans"' >"$fonts_reg.next"
-if cmp -s "$fonts_reg.next" "$fonts_reg"; then
-  rm "$fonts_reg.next"
+  '"MS Sans Serif"="Liberation Sans"' '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' \
+  >"$settings_reg.next"
+if cmp -s "$settings_reg.next" "$settings_reg"; then
+  rm "$settings_reg.next"
 else
   # The file by its name on Wine's drive Z:, which is the root of this system.
-  "$wine" regedit /S "Z:$(realpath "$fonts_reg.next" | tr / '\\')"
+  "$wine" regedit /S "Z:$(realpath "$settings_reg.next" | tr / '\\')"
   "$(dirname "$wine")/wineserver64" --wait
-  mv "$fonts_reg.next" "$fonts_reg"
+  mv "$settings_reg.next" "$settings_reg"
 fi
 ctest --test-dir "$build" --output-on-failure --timeout 600 "$@"

@@ -91,10 +91,14 @@ for target in "500 400" "0 0" "1023 767" "15 15"; do
   fi
 done
 
-# Any key ends it, at once and with exit code 0.
+# Any key ends it, at once and with exit code 0: the process is gone within a second and a half, what Wine's
+# own start and end of a process allow on a busy machine.
 xdotool key space
+started=$(date +%s%N)
 wait_exit "$saver" 5
+took=$((($(date +%s%N) - started) / 1000000))
 [ "$rc" = 0 ] && pass "/s: a key ends it with exit code 0" || fail "/s: after a key: $rc"
+[ "$took" -le 1500 ] && pass "/s: gone $took ms after the key" || fail "/s: gone only $took ms after the key"
 if [ -s "$work/err.log" ]; then
   fail "/s: standard error: $(head -c 500 "$work/err.log")"
 fi
