@@ -30,8 +30,11 @@ windows_packages=(
   cmake ninja-build
   # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
   g++-mingw-w64-x86-64-posix googletest
-  # the tests run under Wine, those that show windows on a virtual display
-  wine64 xvfb
+  # the tests run under Wine, on a virtual display with keys typed into it and screenshots read
+  wine64 xvfb xdotool x11-utils imagemagick
+  # the Debian faces that Wine shows in place of the four Windows faces the forms name (build-windows.sh maps
+  # them), the same the Linux build draws in; and ImageMagick makes the program's icon
+  fonts-liberation2 fonts-paratype fonts-sil-andika-compact
 )
 
 case "${1:-linux}" in

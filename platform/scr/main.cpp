@@ -1,0 +1,105 @@
+// Varnika's start on Windows: the message loop and GDI windows, the user's folders as Windows finds them, and the
+// program on them; the arguments Windows gives a screensaver ("/s", "/p <window>", "/c:<window>") pass unchanged.
+#include "app/program.h"
+#include "core/application.h"
+#include "core/errors.h"
+#include "core/os_path.h"
+#include "core/user_settings.h"
+#include "scr/program_sound.h"
+#include "store/settings_file.h"
+#include "win32/gdi_paint_cache.h"
+#include "win32/wide_text.h"
+#include "win32/win32_event_loop.h"
+#include "win32/win32_window_system.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <windows.h>
+
+namespace {
+
+// COM for the thread's life: the Windows Imaging Component decodes the pictures through it.
+struct ComApartment {
+    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComApartment() { CoUninitialize(); }
+};
+
+// A program of the GUI subsystem has no console of its own; started from one, it writes its lines there, as the
+// Linux build writes them to its terminal. Output already sent elsewhere (a pipe, a file) stays where it goes.
+void useParentConsole()
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output && output != INVALID_HANDLE_VALUE)
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    std::FILE* stream = nullptr;
+    freopen_s(&stream, "CONOUT$", "w", stdout);
+    freopen_s(&stream, "CONOUT$", "w", stderr);
+}
+
+std::vector<std::string> commandLineArguments()
+{
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; words && i < count; ++i)
+        arguments.push_back(platform::fromWide(words[i]));
+    LocalFree(words);
+    return arguments;
+}
+
+std::filesystem::path executablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            platform::throwLastError("GetModuleFileNameW");
+        if (length < path.size()) {
+            path.resize(length);
+            return std::filesystem::path(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// What goes wrong before there is an application to show it: the standard error box, as Windows programs do.
+int startFailed(const std::string& message)
+{
+    std::fprintf(stderr, "varnika: %s\n", message.c_str());
+    std::fflush(stderr);
+    MessageBoxW(nullptr, platform::toWide(platform::errorBoxText(message)).c_str(), L"Varnika",
+                MB_ICONSTOP | MB_OK | MB_SETFOREGROUND);
+    return 1;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    useParentConsole();
+    try {
+        ComApartment com;
+        platform::Win32EventLoop loop;
+        platform::Win32WindowSystem windows(loop, platform::resourcePictures());
+        ProgramSound sound;
+        platform::Application::Environment environment{commandLineArguments(), executablePath(),
+                                                        platform::FormatSettings::system()};
+        // Where the user may not write into the program's folder (Program Files), the statistics are the user's
+        // own copy in the application data folder.
+        environment.files = platform::userSettingsFiles(
+            std::move(environment.files), store::settingsPath(platform::fromOsPath(environment.executable.parent_path())));
+        platform::Application application(loop, windows, sound.audio(), std::move(environment));
+        const int code = runProgram(application);
+        std::fflush(nullptr);
+        return code;
+    } catch (const std::exception& error) {
+        return startFailed(error.what());
+    }
+}
