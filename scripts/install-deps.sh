@@ -33,6 +33,8 @@ windows_packages=(
   # the tests run under Wine, and a sound server of their own to hear the program through (Wine's PulseAudio
   # driver comes with wine64)
   wine64 pulseaudio pulseaudio-utils
+  # the screensaver heard on a virtual display, ended with a key
+  xvfb xdotool
 )
 
 case "${1:-linux}" in
