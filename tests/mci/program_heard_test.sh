@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # varnika.scr heard under Wine: the screensaver plays on a virtual display with its sound going to a sound
 # server's null sink, whose monitor is recorded. At pace 500 every drawn barrel is one sound at the pace; with
-# the sound off nothing is heard.
+# the sound off nothing is heard; on a machine without a sound device the games go on silently, with no error box.
 # Usage: program_heard_test.sh WINE path/to/varnika.scr path/to/heard (beside varnika.scr its setting and
 # Models folders)
 set -u
@@ -38,19 +38,27 @@ export DISPLAY=:$number
 
 # One run, one after the other (the program runs once per Wine prefix): a copy of the program folder with the
 # pace and the sound switch given, watched for the seconds given while its sink is recorded, then ended with a
-# key. Leaves the recording in $work/NAME.raw.
+# key. Leaves the recording in $work/NAME.raw. A run named "nodevice" finds no sound server and records nothing.
 run() {
-  local name=$1 pace=$2 sound=$3 seconds=$4 program recorder
+  local name=$1 pace=$2 sound=$3 seconds=$4 program recorder= server=$PULSE_SERVER
   mkdir -p "$work/$name"
   cp -r "$built" "$(dirname "$built")/setting" "$(dirname "$built")/Models" "$work/$name/"
   printf '0\r\n0\r\n0\r\n%s\r\n%s\r\n\xf0\xf3\xe1\r\n10\r\n' "$pace" "$sound" >"$work/$name/setting/mfz.dat"
-  parec --device=scr.monitor --format=s16le --rate=44100 --channels=1 --raw >"$work/$name.raw" &
-  recorder=$!
-  pids+=($recorder)
-  "$wine" "$work/$name/varnika.scr" /s >"$work/$name/out.log" 2>"$work/$name/err.log" &
+  if [ "$name" = nodevice ]; then
+    server=unix:$work/nowhere
+  else
+    parec --device=scr.monitor --format=s16le --rate=44100 --channels=1 --raw >"$work/$name.raw" &
+    recorder=$!
+    pids+=($recorder)
+  fi
+  PULSE_SERVER=$server "$wine" "$work/$name/varnika.scr" /s >"$work/$name/out.log" 2>"$work/$name/err.log" &
   program=$!
   pids+=($program)
   sleep "$seconds"
+  # The table's is the one window titled Varnika; an error box would be another.
+  local windows
+  windows=$(xdotool search --onlyvisible --name '^Varnika$' 2>/dev/null | wc -l)
+  [ "$windows" = 1 ] || fail "$name: $windows windows titled Varnika, where the table's is the only one"
   xdotool key space
   local i
   for ((i = 0; i < 100 && $(kill -0 "$program" 2>/dev/null && echo 1 || echo 0) == 1; i++)); do sleep 0.05; done
@@ -61,7 +69,10 @@ run() {
     local code=$?
     [ "$code" = 0 ] || fail "$name: exit code $code"
   fi
-  [ -s "$work/$name/err.log" ] && fail "$name: standard error: $(head -c 500 "$work/$name/err.log")"
+  # Wine's ALSA driver, looked for when there is no sound server, says on standard error that it found no card.
+  grep -v '^ALSA lib ' "$work/$name/err.log" >"$work/$name/err.ours"
+  [ -s "$work/$name/err.ours" ] && fail "$name: standard error: $(head -c 500 "$work/$name/err.ours")"
+  [ -z "$recorder" ] && return
   sleep 0.3
   kill -TERM "$recorder"
   wait "$recorder" 2>/dev/null
@@ -93,5 +104,9 @@ if (cd "$work" && "$wine" "$heard" pace 500 2 off500.raw | grep -q 'nothing hear
 else
   fail "pace 500, sound off: something was heard"
 fi
+
+failed=$failures
+run nodevice 500 1 12
+[ "$failures" = "$failed" ] && pass "no sound device: the games go on without an error box or a word"
 
 [ "$failures" -eq 0 ]
