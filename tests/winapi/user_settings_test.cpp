@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,11 @@ TEST_F(WindowsUserSettings, AClosedProgramFolderKeepsTheUsersOwnCopyInTheDataFol
     const std::shared_ptr<platform::Files> files = platform::userSettingsFiles(disk, installed, data);
     EXPECT_NE(files, disk);
     EXPECT_EQ(bytesOf(own), kInstalled);
+    // Named as the system shows it, whatever case the system would find it in.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data))
+        names.push_back(platform::fromOsPath(entry.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{"Varnika"});
     EXPECT_EQ(files->read(installed), kInstalled);
     files->replace(installed, "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
     EXPECT_EQ(bytesOf(own), "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
