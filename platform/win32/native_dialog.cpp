@@ -65,14 +65,6 @@ bool isPainted(const Element& element)
            dynamic_cast<const GroupBox*>(&element);
 }
 
-bool isPushButton(HWND hwnd)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(hwnd, name, 16);
-    const LONG_PTR type = GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
-    return lstrcmpiW(name, L"BUTTON") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-}
-
 bool isRadio(const NativeControl& control)
 {
     const auto* choice = dynamic_cast<const Choice*>(&control.element());
@@ -404,13 +396,11 @@ LRESULT NativeDialog::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // The form decides, through its own close(), whether the close box closes it.
         loop_.deliver([this] { form_.closeRequested(); });
         return 0;
-    case DM_GETDEFID: {
-        // Enter presses the push button that has the focus, and no other.
-        HWND focus = GetFocus();
-        if (dialog && controlAt(focus) && isPushButton(focus))
-            return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
-        return 0;
-    }
+    case DM_GETDEFID:
+        // No default button: Enter in the dialog presses nothing.
+        if (dialog)
+            return 0;
+        break;
     default:
         break;
     }
