@@ -2,6 +2,7 @@
 #include "mci/mci_error.h"
 
 #include "core/errors.h"
+#include "winapi/utf16.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -11,27 +12,12 @@
 
 namespace platform {
 
-namespace {
-
-std::string toUtf8(const wchar_t* text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
-}
-
-} // namespace
-
 std::string mciErrorText(unsigned long code)
 {
     // The longest text the system keeps is under 128 characters.
     wchar_t text[256] = {};
     if (mciGetErrorStringW(code, text, static_cast<UINT>(std::size(text)))) {
-        std::string utf8 = toUtf8(text);
+        std::string utf8 = winapi::toUtf8(text);
         if (!utf8.empty())
             return utf8;
     }

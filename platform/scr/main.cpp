@@ -8,7 +8,8 @@
 #include "scr/program_sound.h"
 #include "store/settings_file.h"
 #include "win32/gdi_paint_cache.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 #include "win32/win32_event_loop.h"
 #include "win32/win32_window_system.h"
 
@@ -49,7 +50,7 @@ std::vector<std::string> commandLineArguments()
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; words && i < count; ++i)
-        arguments.push_back(platform::fromWide(words[i]));
+        arguments.push_back(platform::winapi::toUtf8(words[i]));
     LocalFree(words);
     return arguments;
 }
@@ -74,7 +75,7 @@ int startFailed(const std::string& message)
 {
     std::fprintf(stderr, "varnika: %s\n", message.c_str());
     std::fflush(stderr);
-    MessageBoxW(nullptr, platform::toWide(platform::errorBoxText(message)).c_str(), L"Varnika",
+    MessageBoxW(nullptr, platform::winapi::toUtf16(platform::errorBoxText(message)).c_str(), L"Varnika",
                 MB_ICONSTOP | MB_OK | MB_SETFOREGROUND);
     return 1;
 }

@@ -5,7 +5,8 @@
 #include "core/controls.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/gdi_painter.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ void DialogPainting::paint(HDC dc, const Element& element, RECT r, Color backdro
 {
     SetBkMode(dc, TRANSPARENT);
     if (const auto* label = dynamic_cast<const Label*>(&element)) {
-        const std::wstring text = toWide(label->caption());
+        const std::wstring text = winapi::toUtf16(label->caption());
         HGDIOBJ old = SelectObject(dc, font(label->font()));
         SetTextColor(dc, colorref(label->font().color));
         const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | (label->wordWrap() ? DT_WORDBREAK : DT_SINGLELINE | DT_NOCLIP);
@@ -70,7 +71,7 @@ void DialogPainting::paint(HDC dc, const Element& element, RECT r, Color backdro
             DrawEdge(dc, &r, edge, BF_RECT | BF_ADJUST);
         }
         if (!panel->caption().empty()) {
-            const std::wstring text = toWide(panel->caption());
+            const std::wstring text = winapi::toUtf16(panel->caption());
             HGDIOBJ old = SelectObject(dc, font(panel->font()));
             SetTextColor(dc, colorref(panel->font().color));
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
@@ -80,7 +81,7 @@ void DialogPainting::paint(HDC dc, const Element& element, RECT r, Color backdro
     } else if (const auto* bevel = dynamic_cast<const Bevel*>(&element)) {
         DrawEdge(dc, &r, EDGE_ETCHED, bevel->vertical() ? BF_LEFT : BF_TOP);
     } else if (const auto* group = dynamic_cast<const GroupBox*>(&element)) {
-        const std::wstring text = toWide(group->caption());
+        const std::wstring text = winapi::toUtf16(group->caption());
         HGDIOBJ old = SelectObject(dc, font(group->font()));
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);

@@ -6,7 +6,8 @@
 #include "core/event_loop.h"
 #include "core/viewport_painter.h"
 #include "win32/gdi_painter.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <chrono>
 #include <cstdio>
@@ -124,7 +125,7 @@ void FormWindow::formChanged()
 {
     entries_.forgetAll();
     syncing_ = true;
-    SetWindowTextW(hwnd_, toWide(form_.caption()).c_str());
+    SetWindowTextW(hwnd_, winapi::toUtf16(form_.caption()).c_str());
     const DWORD style = formWindowStyle(form_), exStyle = formWindowExStyle(form_);
     const bool visible = IsWindowVisible(hwnd_);
     SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style | (visible ? WS_VISIBLE : 0)));

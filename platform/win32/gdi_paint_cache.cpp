@@ -3,7 +3,8 @@
 #include "win32/gdi_paint_cache.h"
 
 #include "core/errors.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -44,7 +45,7 @@ IWICImagingFactory& imagingFactory()
         const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                             IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()));
         if (FAILED(hr))
-            throw Error("The Windows Imaging Component is not available: " + systemErrorText(static_cast<DWORD>(hr)));
+            throw Error("The Windows Imaging Component is not available: " + winapi::errorText(static_cast<DWORD>(hr)));
     }
     return *factory.get();
 }
@@ -176,7 +177,7 @@ PictureSource resourcePictures()
 {
     return [](const std::string& name) -> std::string {
         const HMODULE module = GetModuleHandleW(nullptr);
-        HRSRC found = FindResourceW(module, toWide(resourceName(name)).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+        HRSRC found = FindResourceW(module, winapi::toUtf16(resourceName(name)).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
         if (!found)
             return {};
         HGLOBAL loaded = LoadResource(module, found);
@@ -215,7 +216,7 @@ HFONT GdiPaintCache::font(const Font& font)
         description.lfCharSet = DEFAULT_CHARSET;
         description.lfOutPrecision = OUT_TT_PRECIS;
         description.lfQuality = ANTIALIASED_QUALITY;
-        const std::wstring face = toWide(font.family);
+        const std::wstring face = winapi::toUtf16(font.family);
         face.copy(description.lfFaceName, LF_FACESIZE - 1);
         HFONT made = CreateFontIndirectW(&description);
         if (!made)
@@ -232,7 +233,7 @@ Size GdiPaintCache::textSize(std::string_view text, const Font& font)
     if (const Size* kept = sizes_.find(key))
         return *kept;
     const HGDIOBJ old = SelectObject(memoryDc_, this->font(font));
-    const std::wstring wide = toWide(text);
+    const std::wstring wide = winapi::toUtf16(text);
     SIZE extent{};
     GetTextExtentPoint32W(memoryDc_, wide.c_str(), static_cast<int>(wide.size()), &extent);
     TEXTMETRICW metrics{};

@@ -2,7 +2,8 @@
 // a dialog's labels), with the fonts and pictures of the paint cache.
 #include "win32/gdi_painter.h"
 
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ void GdiPainter::drawText(Point at, std::string_view text, const Font& font)
 {
     SelectObject(dc_, cache_.font(font));
     SetTextColor(dc_, toColorRef(font.color));
-    const std::wstring wide = toWide(text);
+    const std::wstring wide = winapi::toUtf16(text);
     TextOutW(dc_, at.x, at.y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
@@ -82,7 +83,7 @@ void GdiPainter::drawCentredText(const Rect& rect, std::string_view text, const 
 {
     SelectObject(dc_, cache_.font(font));
     SetTextColor(dc_, toColorRef(font.color));
-    std::wstring wide = toWide(text);
+    std::wstring wide = winapi::toUtf16(text);
     RECT r{rect.left, rect.top, rect.right(), rect.bottom()};
     DrawTextW(dc_, wide.data(), static_cast<int>(wide.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

@@ -2,7 +2,8 @@
 #include "core/controls.h"
 #include "win32/dialog_painting.h"
 #include "win32/native_controls.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <commctrl.h>
 
@@ -40,7 +41,7 @@ public:
             DrawEdge(dc, &r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
         const int shift = pressed ? 1 : 0;
 
-        const std::wstring caption = toWide(button_.caption());
+        const std::wstring caption = winapi::toUtf16(button_.caption());
         HGDIOBJ oldFont = SelectObject(dc, host().painting().font(button_.font()));
         SIZE text{};
         GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
@@ -96,7 +97,7 @@ std::unique_ptr<NativeControl> makeNativeButton(Button& button, HWND parent, REC
 {
     // A flat button takes no focus from the keyboard, as a tool button does not.
     const DWORD style = button.flat() ? BS_OWNERDRAW : BS_PUSHBUTTON | WS_TABSTOP;
-    HWND hwnd = createChild(L"BUTTON", toWide(button.caption()), style, 0, parent, place, id);
+    HWND hwnd = createChild(L"BUTTON", winapi::toUtf16(button.caption()), style, 0, parent, place, id);
     return std::make_unique<NativeButton>(button, hwnd, host);
 }
 

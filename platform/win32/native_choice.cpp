@@ -2,7 +2,8 @@
 #include "core/controls.h"
 #include "win32/dialog_painting.h"
 #include "win32/native_controls.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ private:
 std::unique_ptr<NativeControl> makeNativeChoice(Choice& choice, HWND parent, RECT place, int id, ControlHost& host)
 {
     const DWORD kind = choice.kind() == Choice::Kind::RadioButton ? BS_AUTORADIOBUTTON : BS_AUTOCHECKBOX;
-    HWND hwnd = createChild(L"BUTTON", toWide(choice.caption()), kind, 0, parent, place, id);
+    HWND hwnd = createChild(L"BUTTON", winapi::toUtf16(choice.caption()), kind, 0, parent, place, id);
     return std::make_unique<NativeChoice>(choice, hwnd, host);
 }
 

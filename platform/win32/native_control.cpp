@@ -4,7 +4,8 @@
 #include "core/controls.h"
 #include "core/event_loop.h"
 #include "win32/native_controls.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <commctrl.h>
 

@@ -8,7 +8,8 @@
 #include "win32/dialog_painting.h"
 #include "win32/dialog_window.h"
 #include "win32/native_tabs.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <commctrl.h>
 
@@ -197,7 +198,7 @@ void NativeDialog::invalidate(const Rect& rect)
 
 void NativeDialog::formChanged()
 {
-    SetWindowTextW(hwnd_, toWide(form_.caption()).c_str());
+    SetWindowTextW(hwnd_, winapi::toUtf16(form_.caption()).c_str());
     const Rect r = form_.clientRect();
     RECT outer{r.left, r.top, r.right(), r.bottom()};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);

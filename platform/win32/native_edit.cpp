@@ -4,7 +4,8 @@
 #include "core/form.h"
 #include "win32/dialog_painting.h"
 #include "win32/native_controls.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <commctrl.h>
 
@@ -63,7 +64,7 @@ public:
     {
         if (code != EN_CHANGE || settingText_)
             return;
-        std::string text = fromWide(windowText(hwnd()));
+        std::string text = winapi::toUtf8(windowText(hwnd()));
         deliver([&] { edit_.setText(std::move(text)); });
     }
 
@@ -72,7 +73,7 @@ private:
     // the field shows it with the caret at its end, where typing goes on.
     void showModelText()
     {
-        const std::wstring text = toWide(edit_.text());
+        const std::wstring text = winapi::toUtf16(edit_.text());
         if (windowText(hwnd()) == text)
             return;
         settingText_ = true;

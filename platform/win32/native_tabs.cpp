@@ -2,7 +2,8 @@
 #include "win32/native_tabs.h"
 
 #include "core/controls.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <commctrl.h>
 
@@ -19,7 +20,7 @@ NativeTabs::NativeTabs(PageControl& pages, HWND parent, RECT place, int id, Cont
 
 void NativeTabs::addPage(const std::string& caption, HWND page)
 {
-    std::wstring text = toWide(caption);
+    std::wstring text = winapi::toUtf16(caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();

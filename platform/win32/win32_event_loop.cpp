@@ -4,7 +4,8 @@
 
 #include "core/timer.h"
 #include "win32/dialog_window.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,8 @@
 #include "core/os_path.h"
 #include "win32/dialog_window.h"
 #include "win32/form_window.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 
 #include <shellapi.h>
 
@@ -177,12 +178,12 @@ void Win32WindowSystem::releaseCursor()
 void Win32WindowSystem::openWithDesktop(std::string_view target)
 {
     // Addresses and files go to the shell as they are; no command line is ever built from the text.
-    ShellExecuteW(nullptr, L"open", toWide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", winapi::toUtf16(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void Win32WindowSystem::startProgram(const std::string& executable)
 {
-    const std::wstring path = toWide(executable);
+    const std::wstring path = winapi::toUtf16(executable);
     // The command line names the program alone, quoted, so that a folder with spaces stays one argument.
     std::wstring commandLine = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
@@ -200,7 +201,7 @@ int Win32WindowSystem::showBox(const Form* owner, std::string_view title, std::s
     // Above the owner's window, which the box disables while it stands, as every Windows box does; the main
     // form's window stands out of sight in the settings mode, so nothing is placed by it there.
     HWND ownerWindow = windowOnScreen(owner);
-    const int answer = MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(title).c_str(), type | MB_SETFOREGROUND);
+    const int answer = MessageBoxW(ownerWindow, winapi::toUtf16(text).c_str(), winapi::toUtf16(title).c_str(), type | MB_SETFOREGROUND);
     giveKeyboardBack(owner);
     return answer;
 }

@@ -13,7 +13,8 @@
 #include "win32/dialog_window.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/native_dialog.h"
-#include "win32/wide_text.h"
+#include "win32/last_error.h"
+#include "winapi/utf16.h"
 #include "windows/Unit3.h"
 
 #include <commctrl.h>
@@ -170,7 +171,7 @@ TEST_F(NativeDialogTest, TypedCharactersPassThePriceFilter)
             for (wchar_t key : c.typed)
                 SendMessageW(price, WM_CHAR, key, 1);
             EXPECT_EQ(textOf(price), c.shown);
-            EXPECT_EQ(form.Edit1.text(), platform::fromWide(c.shown));
+            EXPECT_EQ(form.Edit1.text(), platform::winapi::toUtf8(c.shown));
         }
     });
 }
@@ -209,11 +210,11 @@ TEST_F(NativeDialogTest, PastedTextPassesTheSameFilterCharacterByCharacter)
                 form.Edit1.setText("");
                 pastes[way](price);
                 EXPECT_EQ(textOf(price), c.price);
-                EXPECT_EQ(form.Edit1.text(), platform::fromWide(c.price));
+                EXPECT_EQ(form.Edit1.text(), platform::winapi::toUtf8(c.price));
                 form.Edit2.setText("руб");
                 pastes[way](currency);
                 EXPECT_EQ(textOf(currency), c.currency);
-                EXPECT_EQ(form.Edit2.text(), platform::fromWide(c.currency));
+                EXPECT_EQ(form.Edit2.text(), platform::winapi::toUtf8(c.currency));
             }
         }
     });
@@ -340,7 +341,7 @@ TEST_F(NativeDialogTest, TheArrowsStepThePriceWithinItsRange)
                     }
                 }
                 EXPECT_EQ(form.Edit1.text(), c.price) << (byKeys ? "keys" : "buttons");
-                EXPECT_EQ(textOf(price), platform::toWide(c.price));
+                EXPECT_EQ(textOf(price), platform::winapi::toUtf16(c.price));
             }
         }
     });
@@ -352,7 +353,7 @@ TEST_F(NativeDialogTest, TheHelpTextIsInTheRichTextControl)
         HWND help = dialog.controlOf(form.RichEdit1);
         wchar_t klass[64] = {};
         GetClassNameW(help, klass, 64);
-        EXPECT_EQ(lstrcmpiW(klass, MSFTEDIT_CLASS), 0) << platform::fromWide(klass);
+        EXPECT_EQ(lstrcmpiW(klass, MSFTEDIT_CLASS), 0) << platform::winapi::toUtf8(klass);
         const LONG_PTR style = GetWindowLongPtrW(help, GWL_STYLE);
         EXPECT_TRUE(style & ES_READONLY);
         EXPECT_TRUE(style & WS_VSCROLL);
@@ -363,7 +364,7 @@ TEST_F(NativeDialogTest, TheHelpTextIsInTheRichTextControl)
         get.codepage = 1200;
         text.resize(static_cast<std::size_t>(
             SendMessageW(help, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()))));
-        EXPECT_NE(text.find(L"Скорость игры"), std::wstring::npos) << platform::fromWide(text.substr(0, 200));
+        EXPECT_NE(text.find(L"Скорость игры"), std::wstring::npos) << platform::winapi::toUtf8(text.substr(0, 200));
         EXPECT_EQ(text.find(L"\\rtf"), std::wstring::npos) << "the control read the RTF, not showed it";
         // Typing and pasting do not change the help.
         const LRESULT length = SendMessageW(help, WM_GETTEXTLENGTH, 0, 0);
