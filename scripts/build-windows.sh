@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds for 64-bit Windows into build-windows/ what of the tree builds there so
-# far (the core, the store and their tests), makes the zip for users once there is a program to put in it, runs
+# Installs what is missing, cross-builds for 64-bit Windows into build-windows/ (the screensaver varnika.scr with its
+# program folder in build-windows/program, and the tests), readies Wine's prefix, makes the zip for users, runs
 # the tests under Wine, and prints the zip's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +21,24 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init
   "$(dirname "$wine")/wineserver64" --wait
+fi
+# The prefix's settings for the tests, written again whenever they change:
+# - Wine has none of the four faces the forms name: each is shown in the Debian face that the Linux build draws it
+#   in (platform/qt/fonts.cpp), which carries the Cyrillic letters too;
+# - the tests' virtual displays have no window manager, and Wine, letting one manage a full-screen window, would
+#   wait two seconds for it to confirm each hide that never comes (a key would end the screensaver 2 s late).
+settings_reg="$build/wine-settings.reg"
+printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+  '"Comic Sans MS"="Andika Compact"' '"Times New Roman"="Liberation Serif"' '"Tahoma"="PT Sans"' \
+  '"MS Sans Serif"="Liberation Sans"' '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' \
+  >"$settings_reg.next"
+if cmp -s "$settings_reg.next" "$settings_reg"; then
+  rm "$settings_reg.next"
+else
+  # The file by its name on Wine's drive Z:, which is the root of this system.
+  "$wine" regedit /S "Z:$(realpath "$settings_reg.next" | tr / '\\')"
+  "$(dirname "$wine")/wineserver64" --wait
+  mv "$settings_reg.next" "$settings_reg"
 fi
 # The zip for users, once the build has a program to put in it.
 zip=""

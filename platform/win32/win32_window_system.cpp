@@ -94,6 +94,7 @@ void Win32WindowSystem::showForm(Form& form)
         ShowWindow(target, SW_SHOW);
         SetForegroundWindow(target);
         SetFocus(target);
+        keepCursorConfined();
     });
 }
 
@@ -122,6 +123,13 @@ void Win32WindowSystem::giveKeyboardBack(const Form* anyForm) const
         SetForegroundWindow(next);
         SetFocus(next);
     }
+    keepCursorConfined();
+}
+
+void Win32WindowSystem::keepCursorConfined() const
+{
+    if (cursorConfined_)
+        ClipCursor(&cursorClip_);
 }
 
 void Win32WindowSystem::releaseForm(Form& form)
@@ -140,10 +148,10 @@ Size Win32WindowSystem::screenSize() const
 
 void Win32WindowSystem::confineCursor(Form&, Rect screenRect)
 {
-    const RECT r{screenRect.left, screenRect.top, screenRect.right(), screenRect.bottom()};
+    cursorClip_ = {screenRect.left, screenRect.top, screenRect.right(), screenRect.bottom()};
     // The pointer goes into the rectangle at once, so that it lies where the table's mouse handling expects it.
-    SetCursorPos(r.left, r.top);
-    cursorConfined_ = ClipCursor(&r) != FALSE;
+    SetCursorPos(cursorClip_.left, cursorClip_.top);
+    cursorConfined_ = ClipCursor(&cursorClip_) != FALSE;
 }
 
 void Win32WindowSystem::hideCursor()

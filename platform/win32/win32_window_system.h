@@ -45,12 +45,16 @@ private:
     // main form.
     void giveKeyboardBack(const Form* anyForm) const;
     int showBox(const Form* owner, std::string_view title, std::string_view text, UINT type);
+    // The system lets go of a confined pointer when the foreground window changes (Wine at once, Windows on a
+    // desktop switch): confining again after each change of ours keeps it held.
+    void keepCursorConfined() const;
 
     EventLoop& loop_;
     GdiPaintCache cache_;
     GdiTextMetrics metrics_;
     std::map<const Form*, std::unique_ptr<NativeFormWindow>> windows_;
     bool cursorConfined_ = false;
+    RECT cursorClip_{};
     bool cursorHidden_ = false;
 };
 
