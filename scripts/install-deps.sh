@@ -33,6 +33,9 @@ windows_packages=(
   # the tests run under Wine, on a virtual display with keys typed into it, windows listed and screenshots read;
   # and a sound server of their own to hear the program through (Wine's PulseAudio driver comes with wine64)
   wine64 xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+  # a comma locale for the tests, compiled into the build folder; chattr, which closes a folder even to root for
+  # the test of a program folder the user may not write
+  locales e2fsprogs
   # the Debian faces that Wine shows in place of the four Windows faces the forms name (build-windows.sh maps
   # them), the same the Linux build draws in; and ImageMagick makes the program's icon
   fonts-liberation2 fonts-paratype fonts-sil-andika-compact

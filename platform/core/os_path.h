@@ -23,12 +23,14 @@ inline std::string fromOsPath(const std::filesystem::path& path)
 
 // The folder's path and the relative one after it, with one separator between them. The relative part is
 // added as it is, never taken for a path of its own: a name that starts with a separator stays inside the folder.
+// It is written with "/", which becomes the system's own separator, so that a path the user reads in a message
+// is written as the system writes its paths.
 inline std::string joinPath(std::string_view folder, std::string_view relative)
 {
     std::filesystem::path joined = toOsPath(folder);
     if (!joined.empty() && !joined.filename().empty())
         joined /= std::filesystem::path();
-    joined += toOsPath(relative);
+    joined += toOsPath(relative).make_preferred();
     return fromOsPath(joined);
 }
 

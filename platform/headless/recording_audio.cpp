@@ -2,6 +2,7 @@
 #include "headless/recording_audio.h"
 
 #include "core/errors.h"
+#include "core/os_path.h"
 
 #include <filesystem>
 
@@ -16,7 +17,7 @@ public:
     void open(const std::string& path) override
     {
         audio_.events.push_back({number_, "open " + path});
-        if (audio_.checkFiles && !std::filesystem::is_regular_file(path))
+        if (audio_.checkFiles && !std::filesystem::is_regular_file(toOsPath(path)))
             throw Error("Couldn't open " + path);
     }
     void play() override { audio_.events.push_back({number_, "play"}); }

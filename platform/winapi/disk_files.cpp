@@ -70,8 +70,13 @@ std::uint64_t ticksOf(const FILETIME& time)
 std::optional<std::filesystem::path> replaceableTarget(const std::string& path)
 {
     const std::filesystem::path target = finalPath(toOsPath(path));
-    // Opening for writing, without writing, asks the read-only attribute and the file's access rights at once,
-    // as the user's own save would meet them. A file held open by another program is still the user's.
+    // The read-only attribute says no for every user, administrators too; the system's own check of it goes
+    // by the account (root passes it under Wine), so it is read here.
+    const DWORD attributes = ::GetFileAttributesW(wide(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return std::nullopt;
+    // Opening for writing, without writing, asks the file's access rights as the user's own save would meet
+    // them. A file held open by another program is still the user's.
     const Handle probe(::CreateFileW(wide(target).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) {

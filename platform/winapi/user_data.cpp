@@ -20,7 +20,10 @@ bool createOnce(const std::filesystem::path& path, const std::string& bytes)
 {
     // The bytes go to a file of a fresh name first and are then moved in under the real name, which the system
     // refuses when anything is already there: no half-written copy and no overwritten one, ever.
-    const std::wstring temporary = path.wstring() + L".new-" + std::to_wstring(::GetCurrentProcessId());
+    // Named as a save names its new files, six characters after ".new-", so that one left by a crash is cleaned.
+    std::wstring digits = std::to_wstring(::GetCurrentProcessId() % 1'000'000);
+    digits.insert(0, 6 - digits.size(), L'0');
+    const std::wstring temporary = path.wstring() + L".new-" + digits;
     Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;

@@ -48,10 +48,12 @@ std::shared_ptr<Files> userSettingsFiles(std::shared_ptr<Files> files, const std
     if (!isFolder(settingFolder) || winapi::mayWriteInto(settingFolder) || dataFolder.empty())
         return files;
 
-    // The folder under the application data is named as Windows programs name theirs, after the program.
+    // The folder under the application data is named as Windows programs name theirs, after the program. The
+    // application data is the user's own already, and a folder made in it inherits that.
     const std::filesystem::path own = dataFolder / L"Varnika" / settingFolder.filename() / installed.filename();
     std::error_code error;
-    if (!somethingAt(own) && (std::filesystem::create_directories(own.parent_path(), error), isFolder(own.parent_path()))) {
+    std::filesystem::create_directories(own.parent_path(), error);
+    if (!somethingAt(own) && isFolder(own.parent_path())) {
         try {
             winapi::createOnce(own, files->read(installedPath));
         } catch (const Error&) {

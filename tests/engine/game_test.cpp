@@ -200,7 +200,7 @@ TEST(Game, AStatisticsFileThatCannotBeWrittenIsReportedAndTheGamesGoOn)
     std::filesystem::rename(f.app.folders.program() / "setting", f.app.folders.program() / "moved");
     f.app.loop.runUntil([&] { return !f.app.windows.errorBoxes.empty(); }, 400'000);
     ASSERT_EQ(f.app.windows.errorBoxes.size(), 1u);
-    EXPECT_EQ(f.app.windows.errorBoxes[0].text, "Cannot create file " + f.app.folders.settingsFile().string() + ".");
+    EXPECT_EQ(f.app.windows.errorBoxes[0].text, "Cannot create file " + platform::fromOsPath(f.app.folders.settingsFile()) + ".");
     EXPECT_EQ(f.engine.E1, "2");
     EXPECT_EQ(f.screen.Label3.caption(), "Сыгранно игр: 2");
     EXPECT_TRUE(f.engine.Timer1.enabled()) << "the next game goes on";
@@ -238,7 +238,7 @@ TEST(Game, OneErrorBoxAtATimeWhileTheSameFailureComesBackAtEveryGame)
     HeadlessOptions options;
     FixedGame game(0, options);
     EngineFixture& f = game.f;
-    const std::string box = "Cannot create file " + f.app.folders.settingsFile().string() + ".";
+    const std::string box = "Cannot create file " + platform::fromOsPath(f.app.folders.settingsFile()) + ".";
 
     // Every save fails from the second game on, while nobody answers the box for ten minutes.
     std::filesystem::rename(f.app.folders.program() / "setting", f.app.folders.program() / "moved");

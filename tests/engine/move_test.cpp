@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 // Draws a barrel as the tick hands it to the steps: normalised, with the move counted.
@@ -96,11 +99,14 @@ TEST(Move, AHitCoversTheCellAsksForTheHitSoundAndThenCounts)
             shown += f.screen.J(r, c).visible();
     EXPECT_EQ(shown, 2);
 
-    // Hits sound on the first player, misses on the second, each opening its file in the Models folder.
+    // Hits sound on the first player, misses on the second, each opening its file in the Models folder, named
+    // with the system's separator.
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::string hit = "/opt/varnika" + separator + "Models" + separator + "02.wav";
+    const std::string miss = "/opt/varnika" + separator + "Models" + separator + "01.wav";
     using Event = platform::RecordingAudio::Event;
     EXPECT_EQ(f.app.audio.events,
-              (std::vector<Event>{{1, "open /opt/varnika/Models/02.wav"}, {1, "play"}, {1, "open /opt/varnika/Models/02.wav"},
-                                  {1, "play"}, {2, "open /opt/varnika/Models/01.wav"}, {2, "play"}}));
+              (std::vector<Event>{{1, "open " + hit}, {1, "play"}, {1, "open " + hit}, {1, "play"}, {2, "open " + miss}, {2, "play"}}));
 }
 
 TEST(Move, OnlyTheExactSwitchTextOneTurnsTheSoundOn)

@@ -30,7 +30,7 @@ TEST(StartUp, TheFileGoesToTheCellsAndTheScreen)
 {
     Started s("12\r\n300\r\n150\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
     EXPECT_TRUE(s.app.windows.errorBoxes.empty());
-    EXPECT_EQ(s.engine.Win, s.app.folders.program().string());
+    EXPECT_EQ(s.engine.Win, platform::fromOsPath(s.app.folders.program()));
     EXPECT_EQ(s.screen.Label3.caption(), "Сыгранно игр: 12");
     EXPECT_EQ(s.screen.Label2.caption(), "Заработанно денег: 300 руб");
     EXPECT_EQ(s.screen.Label4.caption(), "Потраченно денег: 150 руб");
@@ -129,7 +129,7 @@ TEST(StartUp, EachFailureStopsTheStartUpWhereItArises)
         ASSERT_EQ(s.app.windows.errorBoxes.size(), 1u);
         std::string expected = c.error;
         if (!c.file)
-            expected += s.app.folders.settingsFile().string() + ".";
+            expected += platform::fromOsPath(s.app.folders.settingsFile()) + ".";
         EXPECT_EQ(s.app.windows.errorBoxes[0].text, expected);
         EXPECT_EQ(s.app.windows.errorBoxes[0].title, "Varnika");
         EXPECT_EQ(s.screen.Label3.caption(), c.games);

@@ -96,19 +96,22 @@ TEST(Statistics, WinsComeAsOftenAndAsLateAsTheOddsSay)
 
 TEST(Statistics, OneSeedPlaysTheSameGamesAgain)
 {
-    ManyGames first(5), second(5), other(6);
-    first.play(200);
-    second.play(200);
-    other.play(200);
-    EXPECT_EQ(first.winsAtMove, second.winsAtMove);
-    EXPECT_NE(first.winsAtMove, other.winsAtMove);
+    // One program after another, as a system that keeps one guard for all its programs lets them run.
+    const auto winsAtMove = [](std::int64_t seed) {
+        ManyGames played(seed);
+        played.play(200);
+        return played.winsAtMove;
+    };
+    const std::map<int, int> first = winsAtMove(5);
+    EXPECT_EQ(winsAtMove(5), first);
+    EXPECT_NE(winsAtMove(6), first);
 }
 
 TEST(Statistics, TheyAreSavedWhereTheApplicationKeepsItsFilesAfterEveryGame)
 {
     auto files = std::make_shared<platform::MemoryFiles>();
     EngineFixture f(HeadlessOptions{.settings = std::nullopt, .seed = 3, .files = files});
-    const std::string path = store::settingsPath(f.app.folders.program().string());
+    const std::string path = store::settingsPath(platform::fromOsPath(f.app.folders.program()));
     files->contents[path] = std::string(ManyGames::fastestPace) + "extra\r\n";
     int games = 0;
     bool savedBeforeTheNextGame = true;

@@ -48,8 +48,11 @@ TEST(OsPath, JoinsAFolderAndARelativePath)
         {"/opt/varnika", "Models//etc/passwd", "/opt/varnika/Models//etc/passwd"},
         {"/opt/varnika", "/etc/passwd", "/opt/varnika//etc/passwd"},
     };
+    // The table writes "/"; a system of another separator writes its own wherever "/" stands.
+    const auto withSystemSeparators = [](const std::string& path) { return fromOsPath(toOsPath(path).make_preferred()); };
     for (const Case& c : cases)
-        EXPECT_EQ(joinPath(c.folder, c.relative), c.expected) << c.folder << " + " << c.relative;
+        EXPECT_EQ(withSystemSeparators(joinPath(c.folder, c.relative)), withSystemSeparators(c.expected))
+            << c.folder << " + " << c.relative;
 }
 
 TEST(OsPath, TellsAFileFromAnAddress)
@@ -58,8 +61,10 @@ TEST(OsPath, TellsAFileFromAnAddress)
         const char* text;
         bool file;
     };
+    // An absolute path as this system writes one ("/tmp/..." or "C:\\...\\Temp\\...").
+    const std::string absolute = fromOsPath(std::filesystem::temp_directory_path() / toOsPath("Лото Варника/setting/number.txt"));
     const Case cases[] = {
-        {"/opt/Лото Варника/setting/number.txt", true},
+        {absolute.c_str(), true},
         {"https://example.org/", false},
         {"mailto:someone@example.org", false},
         {"setting/number.txt", false},

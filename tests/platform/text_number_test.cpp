@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scoped_env.h"
-
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <optional>
 #include <string>
 
@@ -223,29 +219,6 @@ TEST(TextNumbers, AResultBeyondTheLargestNumberRaisesOverflow)
     EXPECT_THROW(numbers.product("1e200", "1e200"), platform::OverflowError);
     // Finite, but its fifteen-digit text would read as more than the largest number.
     EXPECT_THROW(numbers.plus("1.7976931348623157e308", 1), platform::OverflowError);
-}
-
-TEST(FormatSettings, SystemFollowsTheEnvironmentAndLeavesTheProcessLocaleAlone)
-{
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    {
-        const ScopedEnv all("LC_ALL", "C");
-        const FormatSettings format = FormatSettings::system();
-        EXPECT_EQ(format.decimalSeparator, ".");
-        EXPECT_EQ(format.timeSeparator, ":");
-    }
-    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
-}
-
-TEST(FormatSettings, SystemReadsACommaLocale)
-{
-    const ScopedEnv all("LC_ALL", "de_DE.UTF-8");
-    locale_t german = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    ASSERT_NE(german, static_cast<locale_t>(nullptr)) << "the build compiles de_DE.UTF-8 into LOCPATH";
-    freelocale(german);
-    const FormatSettings format = FormatSettings::system();
-    EXPECT_EQ(format.decimalSeparator, ",");
-    EXPECT_EQ(format.timeSeparator, ":");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // A home folder of its own, so that instance locks of tests never meet a real program's or one another's, and
@@ -29,12 +30,11 @@ public:
         : programName_(programName)
     {
         // Memory-backed when the system has it: games save the statistics after each game, and a test plays many.
-        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/varnika-test-XXXXXX"
-                                                                          : "/tmp/varnika-test-XXXXXX";
-        root_ = ::mkdtemp(pattern.data());
+        root_ = std::filesystem::is_directory("/dev/shm") ? makeTempFolder("/dev/shm", "varnika-test-")
+                                                           : makeTempFolder("varnika-test-");
         std::filesystem::create_directory(home());
         std::filesystem::permissions(home(), std::filesystem::perms::owner_all);
-        ::setenv("HOME", home().c_str(), 1);
+        setEnv("HOME", platform::fromOsPath(home()));
         std::filesystem::create_directories(program() / "setting");
         std::filesystem::create_directory(program() / "Models");
         if (settings)
