@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr UINT_PTR kHoverSubclass = 3;
+constexpr UINT_PTR kInputSubclass = 3;
 // The glyph stands this far from the caption, as a tool button keeps them apart.
 constexpr int kGlyphSpacing = 4;
 
@@ -19,15 +19,10 @@ public:
     NativeButton(Button& button, HWND hwnd, ControlHost& host) : NativeControl(button, hwnd, host), button_(button)
     {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(host.painting().font(button.font())), FALSE);
-        if (button.flat())
-            SetWindowSubclass(hwnd, &NativeButton::hover, kHoverSubclass, reinterpret_cast<DWORD_PTR>(this));
+        SetWindowSubclass(hwnd, &NativeButton::input, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
         follow();
     }
-    ~NativeButton() override
-    {
-        if (button_.flat())
-            RemoveWindowSubclass(hwnd(), &NativeButton::hover, kHoverSubclass);
-    }
+    ~NativeButton() override { RemoveWindowSubclass(hwnd(), &NativeButton::input, kInputSubclass); }
 
     void command(WORD code) override
     {
@@ -66,10 +61,19 @@ public:
     }
 
 private:
-    // A flat button shows its frame while the mouse is over it.
-    static LRESULT CALLBACK hover(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+    static LRESULT CALLBACK input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
     {
         auto& button = *reinterpret_cast<NativeButton*>(self);
+        // None of the buttons is the dialog's default, not even the one with the focus: Enter presses none of
+        // them, Space does. The button takes Enter for itself, so that the dialog manager does not press it.
+        if (message == WM_GETDLGCODE && lParam) {
+            const MSG& key = *reinterpret_cast<const MSG*>(lParam);
+            if ((key.message == WM_KEYDOWN || key.message == WM_CHAR) && (key.wParam == VK_RETURN))
+                return DLGC_WANTMESSAGE | DefSubclassProc(hwnd, message, wParam, lParam);
+        }
+        // A flat button shows its frame while the mouse is over it.
+        if (!button.button_.flat())
+            return DefSubclassProc(hwnd, message, wParam, lParam);
         if (message == WM_MOUSEMOVE && !button.hot_) {
             button.hot_ = true;
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};

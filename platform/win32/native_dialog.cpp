@@ -23,24 +23,10 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int kFirstControlId = 100;
 // What the form's own text is written in where no element names a font: the tabs' captions.
 const Font kFormFont{"MS Sans Serif", 11, false, colors::black};
-// The caption of a group box stands this far in from the frame's left edge.
-constexpr int kGroupCaptionIndent = 8;
-
-COLORREF colorref(Color c)
-{
-    return RGB(c.r, c.g, c.b);
-}
 
 RECT toRect(const Rect& r, Point origin)
 {
     return {r.left - origin.x, r.top - origin.y, r.right() - origin.x, r.bottom() - origin.y};
-}
-
-void fill(HDC dc, const RECT& r, Color color)
-{
-    HBRUSH brush = CreateSolidBrush(colorref(color));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
 }
 
 void registerClass(const wchar_t* name, WNDPROC procedure, int extraBytes)
@@ -56,21 +42,6 @@ void registerClass(const wchar_t* name, WNDPROC procedure, int extraBytes)
     wc.lpszClassName = name;
     if (!RegisterClassExW(&wc))
         throwLastError("RegisterClassExW");
-}
-
-bool isPainted(const Element& element)
-{
-    return dynamic_cast<const Label*>(&element) || dynamic_cast<const Image*>(&element) ||
-           dynamic_cast<const Panel*>(&element) || dynamic_cast<const Bevel*>(&element) ||
-           dynamic_cast<const GroupBox*>(&element);
-}
-
-bool isPushButton(HWND hwnd)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(hwnd, name, 16);
-    const LONG_PTR type = GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
-    return lstrcmpiW(name, L"BUTTON") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
 bool isRadio(const NativeControl& control)
@@ -236,66 +207,16 @@ void NativeDialog::formChanged()
 
 void NativeDialog::paintSurface(const Surface& surface, HDC dc, const RECT& area)
 {
-    fill(dc, area, form_.color());
+    painting_.fill(dc, area, form_.color());
     const Point origin = originOf(surface);
     for (const Element* element : form_.elements()) {
-        if (!isPainted(*element) || !element->showing() || &surfaceFor(*element) != &surface)
+        if (!DialogPainting::paints(*element) || !element->showing() || &surfaceFor(*element) != &surface)
             continue;
         const RECT place = toRect(element->formBounds(), origin);
         RECT common{};
         // A label sized to no text yet still paints its caption: it is not clipped to its place.
         if (IntersectRect(&common, &place, &area) || dynamic_cast<const Label*>(element))
-            paintElement(*element, dc, origin);
-    }
-}
-
-void NativeDialog::paintElement(const Element& element, HDC dc, Point origin)
-{
-    RECT r = toRect(element.formBounds(), origin);
-    SetBkMode(dc, TRANSPARENT);
-    if (const auto* label = dynamic_cast<const Label*>(&element)) {
-        const std::wstring text = toWide(label->caption());
-        HGDIOBJ old = SelectObject(dc, painting_.font(label->font()));
-        SetTextColor(dc, colorref(label->font().color));
-        const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | (label->wordWrap() ? DT_WORDBREAK : DT_SINGLELINE | DT_NOCLIP);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
-        SelectObject(dc, old);
-    } else if (const auto* image = dynamic_cast<const Image*>(&element)) {
-        if (!image->picture().empty())
-            painting_.drawPicture(dc, r, image->picture(), image->stretch(), image->transparent());
-    } else if (const auto* panel = dynamic_cast<const Panel*>(&element)) {
-        fill(dc, r, panel->color());
-        for (BevelStyle bevel : {panel->outerBevel(), panel->innerBevel()}) {
-            if (bevel == BevelStyle::None)
-                continue;
-            const UINT edge = bevel == BevelStyle::Raised ? BDR_RAISEDOUTER | BDR_RAISEDINNER
-                                                          : BDR_SUNKENOUTER | BDR_SUNKENINNER;
-            DrawEdge(dc, &r, edge, BF_RECT | BF_ADJUST);
-        }
-        if (!panel->caption().empty()) {
-            const std::wstring text = toWide(panel->caption());
-            HGDIOBJ old = SelectObject(dc, painting_.font(panel->font()));
-            SetTextColor(dc, colorref(panel->font().color));
-            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(dc, old);
-        }
-    } else if (const auto* bevel = dynamic_cast<const Bevel*>(&element)) {
-        DrawEdge(dc, &r, EDGE_ETCHED, bevel->vertical() ? BF_LEFT : BF_TOP);
-    } else if (const auto* group = dynamic_cast<const GroupBox*>(&element)) {
-        const std::wstring text = toWide(group->caption());
-        HGDIOBJ old = SelectObject(dc, painting_.font(group->font()));
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        RECT frame{r.left, r.top + extent.cy / 2, r.right, r.bottom};
-        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        // The caption breaks the frame's top line.
-        const RECT caption{r.left + kGroupCaptionIndent - 2, r.top, r.left + kGroupCaptionIndent + extent.cx + 2,
-                           r.top + extent.cy};
-        fill(dc, caption, backdropColor(element));
-        SetTextColor(dc, colorref(group->font().color));
-        TextOutW(dc, r.left + kGroupCaptionIndent, r.top, text.c_str(), static_cast<int>(text.size()));
-        SelectObject(dc, old);
+            painting_.paint(dc, *element, place, backdropColor(*element));
     }
 }
 
@@ -404,13 +325,11 @@ LRESULT NativeDialog::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // The form decides, through its own close(), whether the close box closes it.
         loop_.deliver([this] { form_.closeRequested(); });
         return 0;
-    case DM_GETDEFID: {
-        // Enter presses the push button that has the focus, and no other.
-        HWND focus = GetFocus();
-        if (dialog && controlAt(focus) && isPushButton(focus))
-            return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
-        return 0;
-    }
+    case DM_GETDEFID:
+        // No default button: Enter in the dialog presses nothing.
+        if (dialog)
+            return 0;
+        break;
     default:
         break;
     }

@@ -50,7 +50,6 @@ private:
     // The form point that the surface's top-left corner shows.
     Point originOf(const Surface& surface) const;
     void paintSurface(const Surface& surface, HDC dc, const RECT& area);
-    void paintElement(const Element& element, HDC dc, Point origin);
     NativeControl* controlAt(HWND hwnd) const;
     // Messages that the dialog and its pages both take from their controls; false when it is none of them.
     bool fromControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

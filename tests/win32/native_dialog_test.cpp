@@ -376,7 +376,7 @@ TEST_F(NativeDialogTest, TheHelpTextIsInTheRichTextControl)
 
 TEST_F(NativeDialogTest, LeavingTheDialogWritesTheFileAsTheButtonsSay)
 {
-    enum class Way { Ok, Cancel, EnterOnOk, Escape, CloseBox, EnterOnTheField, ChangesThenOk, ChangesThenCancel };
+    enum class Way { Ok, Cancel, SpaceOnOk, EnterOnOk, Escape, CloseBox, EnterOnTheField, ChangesThenOk, ChangesThenCancel };
     const struct {
         const char* name;
         Way way;
@@ -385,7 +385,8 @@ TEST_F(NativeDialogTest, LeavingTheDialogWritesTheFileAsTheButtonsSay)
     } cases[] = {
         {"OK keeps an unchanged file byte for byte", Way::Ok, true, kFile},
         {"Cancel writes nothing", Way::Cancel, true, kFile},
-        {"Enter on a focused OK presses it", Way::EnterOnOk, true, kFile},
+        {"Space on a focused OK presses it", Way::SpaceOnOk, true, kFile},
+        {"Enter on a focused OK does not: no button is the default", Way::EnterOnOk, false, kFile},
         {"Escape does nothing special", Way::Escape, false, kFile},
         {"the close box ends without writing", Way::CloseBox, true, kFile},
         {"Enter in a field presses no button", Way::EnterOnTheField, false, kFile},
@@ -399,7 +400,9 @@ TEST_F(NativeDialogTest, LeavingTheDialogWritesTheFileAsTheButtonsSay)
         use(kFile, [&](TForm3& form, platform::NativeDialog& dialog) {
             auto press = [&](HWND focus, int key) {
                 SetFocus(focus);
+                pump(dialog.hwnd());
                 PostMessageW(focus, WM_KEYDOWN, key, 1);
+                PostMessageW(focus, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
                 pump(dialog.hwnd());
             };
             if (c.way == Way::ChangesThenOk || c.way == Way::ChangesThenCancel) {
@@ -416,7 +419,17 @@ TEST_F(NativeDialogTest, LeavingTheDialogWritesTheFileAsTheButtonsSay)
             case Way::ChangesThenCancel:
                 SendMessageW(dialog.controlOf(form.Button2), BM_CLICK, 0, 0);
                 break;
+            case Way::SpaceOnOk:
+                press(dialog.controlOf(form.Button1), VK_SPACE);
+                break;
             case Way::EnterOnOk:
+                // The focus comes to the button by the keyboard, as the dialog manager then makes it the default.
+                SetFocus(dialog.controlOf(form.Button2));
+                holdKeys({});
+                PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+                pump(dialog.hwnd());
+                EXPECT_EQ(GetFocus(), dialog.controlOf(form.Button3)) << "Tab goes on to the next button";
+                press(GetFocus(), VK_RETURN);
                 press(dialog.controlOf(form.Button1), VK_RETURN);
                 break;
             case Way::Escape:
@@ -430,7 +443,7 @@ TEST_F(NativeDialogTest, LeavingTheDialogWritesTheFileAsTheButtonsSay)
                 press(dialog.controlOf(form.Edit1), VK_RETURN);
                 break;
             }
-        }, c.way == Way::EnterOnOk || c.way == Way::Escape || c.way == Way::EnterOnTheField);
+        }, c.way == Way::SpaceOnOk || c.way == Way::EnterOnOk || c.way == Way::Escape || c.way == Way::EnterOnTheField);
         EXPECT_EQ(terminated, c.ends);
         EXPECT_EQ(settings(), c.file);
     }

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/only_one_program.h"
 #include "app/program.h"
+#include "core/errors.h"
 #include "engine/Unit2.h"
 #include "windows/Unit3.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -302,6 +305,23 @@ TEST(SettingsDialog, AfterAFailedLoadOkLeavesTheFileAsItWas)
         else
             EXPECT_FALSE(std::filesystem::exists(dialog.app.folders.settingsFile()));
     }
+}
+
+TEST(SettingsDialog, TheHelpViewKeepsTheFilesOwnBytesAndAFailedLoadChangesNothing)
+{
+    Dialog dialog(kFile);
+    const auto help = dialog.app.folders.program() / "setting" / "Help.rtf";
+    std::ifstream file(help, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    dialog.use([&](TForm3& d) {
+        // A view whose system control reads RTF itself is given exactly what the file holds.
+        EXPECT_EQ(d.RichEdit1.source(), bytes);
+        const platform::RichText shown = d.RichEdit1.document();
+        EXPECT_THROW(d.RichEdit1.loadFromFile(help.string() + ".missing"), platform::Error);
+        EXPECT_EQ(d.RichEdit1.source(), bytes);
+        EXPECT_EQ(d.RichEdit1.document(), shown);
+    });
 }
 
 TEST(SettingsDialog, TheAboutPageOpensItsAddressesAndFileWithTheDesktop)
