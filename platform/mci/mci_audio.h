@@ -12,6 +12,10 @@ namespace platform {
 // its sound, and opens the new file; play() starts the file from its beginning without waiting. The system's
 // wave driver plays in the background, so no thread of ours is needed.
 //
+// The commands go through the W functions (mciSendCommandW, mciGetErrorStringW): paths travel as UTF-8, and the
+// A functions would read them through the ANSI code page, which loses a folder named in Cyrillic on a Windows
+// set to another language; the error texts come back as UTF-8 either way.
+//
 // A machine without a wave output device opens files as any other does and plays nothing: the driver finds
 // no device only when it starts a sound, and a failed start is ignored. A missing or broken file is an error
 // on every machine.

@@ -18,9 +18,9 @@ namespace platform {
 
 namespace {
 
-// The name the wave driver is given for the file. Some drivers (Wine's) pass the name on through the ANSI code
-// page, where a folder named in another script is lost; such a path goes by its short name, all ASCII, where
-// the volume keeps short names. Windows' own driver takes the long name as it is.
+// The name the wave driver is given for the file. Some drivers (Wine's) read it through the ANSI code page, where
+// a folder named in another script is lost: a path with letters beyond ASCII goes by its short name, all ASCII,
+// on a volume that keeps short names, and by its own name on one that keeps none.
 std::wstring elementName(const std::wstring& path)
 {
     if (std::all_of(path.begin(), path.end(), [](wchar_t c) { return c < 0x80; }))

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
             player.play();
             const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             std::printf("%s %d playing at %lld ms\n", hit ? "hit" : "miss", i, static_cast<long long>(at.count()));
+            std::fflush(stdout);
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
     } catch (const platform::Error& error) {
