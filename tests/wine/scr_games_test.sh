@@ -164,8 +164,7 @@ while IFS='|' read -r name removed; do
   fi
   if w=$(wait_window_named "$dialog" "Настройки заставки" 10); then
     sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + 24 + 44)) $((Y + 304 + 12)) click 1
+    click_dialog_ok "$w"
   else
     fail "$name: no dialog after the box"
   fi

@@ -78,9 +78,7 @@ for args in "/c" "" "/c:1234"; do
   if w=$(wait_window_named "$dialog" "$dialog_title" 20); then
     pass "'$args': the dialog \"$dialog_title\" is shown"
     sleep 0.5
-    # The window on the display is the dialog's client area; OK is at (24,304), 89 x 25.
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + 24 + 44)) $((Y + 304 + 12)) click 1
+    click_dialog_ok "$w"
     wait_exit "$dialog" 10
     [ "$rc" = 0 ] && pass "'$args': OK ends it with exit code 0" || fail "'$args': after OK: $rc"
     cmp -s "$settings" "$work/before.dat" && pass "'$args': OK kept the file byte for byte" \
