@@ -31,7 +31,7 @@ run_counting_maps /p 1234
 # The screensaver: a window over the whole screen, the cursor held in (10,10)-(20,20).
 start_scr /s
 saver=$pid
-if table=$(wait_full_screen "$saver" 20); then
+if wait_full_screen "$saver" 20 >/dev/null; then
   pass "/s: a window covers the screen"
 else
   fail "/s: no window over the whole screen (windows: $(for w in $(windows_of "$saver"); do geometry_of "$w"; done))"
