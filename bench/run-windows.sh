@@ -61,7 +61,12 @@ wine_cpu_ns() {
   echo $((total * 1000000000 / $(getconf CLK_TCK)))
 }
 
-# Runs one Windows program under Wine for the measuring time; prints "cpu-percent peak-rss-mb".
+# User and system time in ns of the one process $1, from /proc.
+own_cpu_ns() {
+  awk -v tick="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); split($0, f, " "); printf "%.0f\n", (f[12] + f[13]) * 1e9 / tick}' "/proc/$1/stat"
+}
+
+# Runs one Windows program under Wine for the measuring time; prints "cpu-percent peak-rss-mb own-cpu-percent".
 measure() {
   settings_at_pace 1500
   start_measured "$wine" "$@"
@@ -72,17 +77,19 @@ measure() {
   done
   # The start (Wine's own included) is over; what is measured is the steady play.
   sleep 2
-  local before after peak
+  local before after own_before own_after peak
   before=$(wine_cpu_ns "$pid")
+  own_before=$(own_cpu_ns "$pid")
   sleep "$seconds"
   after=$(wine_cpu_ns "$pid")
+  own_after=$(own_cpu_ns "$pid")
   peak=$(awk '/VmHWM/{print $2}' "/proc/$pid/status")
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
-  awk -v b="$before" -v a="$after" -v secs="$seconds" -v p="$peak" \
-    'BEGIN { printf "%.4f %.1f\n", (a - b) / 1e9 / secs * 100, p / 1024 }'
+  awk -v b="$before" -v a="$after" -v ob="$own_before" -v oa="$own_after" -v secs="$seconds" -v p="$peak" \
+    'BEGIN { printf "%.4f %.1f %.4f\n", (a - b) / 1e9 / secs * 100, p / 1024, (oa - ob) / 1e9 / secs * 100 }'
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -98,6 +105,7 @@ for ((r = 1; r <= runs; r++)); do
 done
 v_cpu=$(column "$work/varnika.txt" 1); f_cpu=$(column "$work/floor.txt" 1)
 v_mem=$(column "$work/varnika.txt" 2); f_mem=$(column "$work/floor.txt" 2)
+v_own=$(column "$work/varnika.txt" 3); f_own=$(column "$work/floor.txt" 3)
 
 echo
 echo "Varnika benchmark on Windows: medians of $runs runs, ${seconds} s each, pace 1500 ms, sound off, $("$wine" --version) on Xvfb 1024x768"
@@ -111,4 +119,6 @@ echo
 printf '| %-26s | %10s | %10s | %6s |\n' "figure" "varnika.scr" "floor" "ratio"
 printf '|%s|%s|%s|%s|\n' "----------------------------" "------------" "------------" "--------"
 printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" "$(ratio "$v_cpu" "$f_cpu")"
+# The program's own share of the tree: Wine's server and services take most of it, the same for both.
+printf '| %-26s | %10s | %10s | %6s |\n' "  its own process, CPU %" "$v_own" "$f_own" "$(ratio "$v_own" "$f_own")"
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"

@@ -30,16 +30,15 @@ windows_packages=(
   cmake ninja-build
   # the MinGW-w64 compilers on POSIX threads, and GoogleTest's sources to build it for Windows
   g++-mingw-w64-x86-64-posix googletest
-  # the tests run under Wine, those that show windows on a virtual display; the program's tests type and click
-  # there, list its windows and take screenshots; and a sound server of their own to hear the program through
-  # (Wine's PulseAudio driver comes with wine64)
+  # the tests run under Wine, on a virtual display with keys typed into it, windows listed and screenshots read;
+  # and a sound server of their own to hear the program through (Wine's PulseAudio driver comes with wine64)
   wine64 xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
-  # the Debian faces that Wine shows in place of the four Windows faces the forms name (build-windows.sh maps
-  # them), the same the Linux build draws in; and ImageMagick makes the program's icon
-  fonts-liberation2 fonts-paratype fonts-sil-andika-compact
   # a comma locale for the tests, compiled into the build folder; chattr, which closes a folder even to root for
   # the test of a program folder the user may not write
   locales e2fsprogs
+  # the Debian faces that Wine shows in place of the four Windows faces the forms name (build-windows.sh maps
+  # them), the same the Linux build draws in; and ImageMagick makes the program's icon
+  fonts-liberation2 fonts-paratype fonts-sil-andika-compact
   # the zip for users
   zip unzip
 )

@@ -131,7 +131,9 @@ std::vector<InkLine> inkLines(const QImage& image)
 }
 
 // Whether the lines of captions on the screen match the table's within what another face of the same size
-// allows: each begins within a few pixels of its place and ends within an eighth of its width. Its count of
+// allows: each begins within a few pixels of its place and ends within a fifth of its width. The statistics'
+// face has no bold of its own, and each system makes it bold its own way: under Wine, in the same face, those
+// lines came out 16 % wider than Qt draws them. Letters sized in points rather than pixels would be a third wider. Its count of
 // lime pixels may be up to twice the table's, since letters drawn without soft edges are lime to the rim, but
 // not far below it: letters missing from a face come out as narrow marks or nothing. Prints each line.
 bool sameLines(const QImage& shot, const QImage& expected)
@@ -145,7 +147,7 @@ bool sameLines(const QImage& shot, const QImage& expected)
     for (size_t i = 0; i < a.size(); ++i) {
         const InkLine& s = a[i];
         const InkLine& e = b[i];
-        const int slack = 3, widthSlack = std::max(6, (e.right - e.left) / 8);
+        const int slack = 3, widthSlack = std::max(6, (e.right - e.left) / 5);
         const double ink = e.pixels > 0 ? static_cast<double>(s.pixels) / static_cast<double>(e.pixels) : 0;
         const bool fits = std::abs(s.top - e.top) <= slack && std::abs(s.bottom - e.bottom) <= slack &&
                           std::abs(s.left - e.left) <= slack && std::abs(s.right - e.right) <= widthSlack &&

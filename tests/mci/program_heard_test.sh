@@ -12,6 +12,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 source "$(dirname "$0")/../support/sound_server.sh"
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
 for tool in Xvfb parec; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
@@ -30,10 +32,7 @@ start_sound_server "$work/pulse" scr || exit 1
 # The players open a stream at every sound.
 keep_sink_awake scr || exit 1
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb "$work/xvfb.log" 1024x768
 export DISPLAY=:$number
 
 # One run, one after the other (the program runs once per Wine prefix): a copy of the program folder with the

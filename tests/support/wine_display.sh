@@ -122,6 +122,17 @@ click_box_button() {
   wait_window_gone "$2" "$1" 5
 }
 
+# Clicks the settings dialog's OK, at (24,304), 89 x 25, in the dialog's client area of 535 x 333. The window
+# on the display is the client area alone when a window manager would frame it, and the whole window with the
+# frame and title bar Wine draws itself when none is to: the frame's width is what the window is wider by on
+# each side, and the title bar the rest of what it is taller by.
+click_dialog_ok() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW side
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  side=$(((WIDTH - 535) / 2))
+  xdotool mousemove $((X + side + 24 + 44)) $((Y + HEIGHT - 333 - side + 304 + 12)) click 1
+}
+
 # Waits up to $2 seconds for a visible window of process $1 that covers the whole screen; prints its id.
 wait_full_screen() {
   local pid=$1 deadline w

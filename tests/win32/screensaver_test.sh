@@ -9,6 +9,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 source "$(dirname "$0")/../support/screen_colours.sh"
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
 
 work=$(mktemp -d /tmp/varnika-scr-test-XXXXXX)
 pids=()
@@ -24,21 +26,8 @@ mkdir -p "$work/program"
 export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,wineoss.drv=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 cp -r "$built" "$(dirname "$built")/setting" "$(dirname "$built")/Models" "$work/program/"
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb "$work/xvfb.log" 1024x768
 export DISPLAY=:$number
-
-# Waits up to $2 seconds for our child $1 to end; sets rc to its exit code, or to "running".
-wait_exit() {
-  local pid=$1 limit=$2 i
-  for ((i = 0; i < limit * 20; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
-    sleep 0.05
-  done
-  rc=running
-}
 
 # Whether RRGGBB $1 is the bright green of the statistics captions.
 is_lime() {

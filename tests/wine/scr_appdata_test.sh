@@ -60,8 +60,7 @@ start_scr /c
 dialog=$pid
 if w=$(wait_window_named "$dialog" "Настройки заставки" 20); then
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove $((X + 24 + 44)) $((Y + 304 + 12)) click 1
+  click_dialog_ok "$w"
   wait_exit "$dialog" 10
   [ "$rc" = 0 ] && cmp -s "$own" "$work/own.dat" && pass "the dialog's OK keeps the user's copy" \
     || fail "the dialog's OK: exit $rc, the copy now $(od -c "$own" | head -3)"

@@ -33,6 +33,33 @@ consistent() {
   echo "$games games, earned $earned, spent $spent"
 }
 
+# Whether the line the program printed for each finished game (file $1) agrees with the settings file $2: one
+# line a game counted, each win's prize (88 - its move) times the price, the prizes summing to the money
+# earned, and the last line's statistics those of the file. Says what it found.
+games_told() {
+  local file=$2
+  tr -d '\r' <"$1" | awk -v price="$price" -v games="$(sed -n 1p "$file" | tr -d '\r')" \
+    -v earned="$(sed -n 2p "$file" | tr -d '\r')" -v spent="$(sed -n 3p "$file" | tr -d '\r')" '
+    /^Тираж [0-9]+: / {
+      n++
+      if ($0 ~ /выигрыш на [0-9]+ ходу, [0-9]+ руб\./) {
+        rest = $0; sub(/^.*выигрыш на /, "", rest); move = rest + 0
+        sub(/^[0-9]+ ходу, /, "", rest); prize = rest + 0
+        if (prize != (88 - move) * price) { printf "game %d won at move %d with %d, not %d\n", n, move, prize, (88 - move) * price; bad = 1; exit }
+        sum += prize
+      } else if ($0 !~ /: проигрыш\. /) { printf "game %d neither won nor lost: %s\n", n, $0; bad = 1; exit }
+      last = $0
+    }
+    END {
+      if (bad) exit 1
+      tail = "Сыгранно игр: " games ", заработанно денег: " earned " руб, потраченно денег: " spent " руб"
+      if (n != games) { printf "%d lines for %d games\n", n, games; exit 1 }
+      if (sum != earned) { printf "prizes summing to %d, %d earned\n", sum, earned; exit 1 }
+      if (n > 0 && index(last, tail) == 0) { printf "last line \"%s\", the file has %s\n", last, tail; exit 1 }
+      printf "%d games, prizes summing to %d as the file has them\n", n, sum
+    }'
+}
+
 # --- Whole games at pace "1", with the mode's letter in either case.
 for mode in /s /S; do
   scratch_program "games-${mode#/}"
@@ -77,6 +104,7 @@ for mode in /s /S; do
   fi
   [ "$(sed -n 6p "$settings" | od -An -tx1 | tr -d ' ')" = f0f3e10d0a ] && pass "$mode: the currency word still in Windows-1251" \
     || fail "$mode: the currency line is now $(sed -n 6p "$settings" | od -An -tx1)"
+  said=$(games_told "$work/out.log" "$settings") && pass "$mode: standard output tells $said" || fail "$mode: standard output: $said"
 done
 
 # --- Bad input in screensaver mode: the error box titled "Varnika", no game, and the file (or its absence) left
@@ -136,8 +164,7 @@ while IFS='|' read -r name removed; do
   fi
   if w=$(wait_window_named "$dialog" "Настройки заставки" 10); then
     sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + 24 + 44)) $((Y + 304 + 12)) click 1
+    click_dialog_ok "$w"
   else
     fail "$name: no dialog after the box"
   fi

@@ -31,7 +31,7 @@ run_counting_maps /p 1234
 # The screensaver: a window over the whole screen, the cursor held in (10,10)-(20,20).
 start_scr /s
 saver=$pid
-if table=$(wait_full_screen "$saver" 20); then
+if wait_full_screen "$saver" 20 >/dev/null; then
   pass "/s: a window covers the screen"
 else
   fail "/s: no window over the whole screen (windows: $(for w in $(windows_of "$saver"); do geometry_of "$w"; done))"
@@ -78,9 +78,7 @@ for args in "/c" "" "/c:1234"; do
   if w=$(wait_window_named "$dialog" "$dialog_title" 20); then
     pass "'$args': the dialog \"$dialog_title\" is shown"
     sleep 0.5
-    # The window on the display is the dialog's client area; OK is at (24,304), 89 x 25.
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + 24 + 44)) $((Y + 304 + 12)) click 1
+    click_dialog_ok "$w"
     wait_exit "$dialog" 10
     [ "$rc" = 0 ] && pass "'$args': OK ends it with exit code 0" || fail "'$args': after OK: $rc"
     cmp -s "$settings" "$work/before.dat" && pass "'$args': OK kept the file byte for byte" \
