@@ -1,6 +1,5 @@
-// Replacing a file on a Windows disk: a new file beside it, flushed, then put in its place by ReplaceFileW,
-// which keeps the old file's attributes and access rights, or by a write-through move where there is no old
-// file or the replacement is refused.
+// Replacing a file on a Windows disk: a new file beside it, flushed, given the old file's attributes, then renamed
+// over it by a write-through move.
 #include "core/files.h"
 
 #include "core/os_path.h"
@@ -17,6 +16,11 @@ namespace platform::system_files {
 namespace {
 
 using winapi::Handle;
+
+// What of the old file's attributes the new one takes: what the user set, not what the system keeps of a file's
+// state (a read-only file is never replaced in the first place).
+constexpr DWORD kCarriedAttributes
+    = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -143,13 +147,17 @@ bool replaceWith(const std::filesystem::path& target, const std::string& bytes,
         written = false;
     }
     const std::wstring destination = wide(target);
-    // ReplaceFileW refuses a target that is missing, and may refuse others (a file system that cannot carry
-    // the old file's rights over): the write-through move then puts the new file in its place as it stands.
-    const bool replaced = written
-        && (::ReplaceFileW(destination.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                           nullptr) != 0
-            || ::MoveFileExW(temporary.c_str(), destination.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+    // One rename puts the new file in the old one's place, so that the name always leads to a whole file.
+    // ReplaceFileW would carry the old file's access rights over too, but it moves the old file away before it
+    // moves the new one in: a crash between the two leaves no file of that name. The new file takes the old
+    // one's attributes here instead (a hidden file stays hidden) and its folder's access rights.
+    if (written) {
+        const DWORD attributes = ::GetFileAttributesW(destination.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributesW(temporary.c_str(), attributes & kCarriedAttributes);
+    }
+    const bool replaced
+        = written && ::MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!replaced) {
         ::DeleteFileW(temporary.c_str());
         return false;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <shellapi.h>
 #include <windows.h>
 
@@ -94,11 +96,6 @@ protected:
 };
 
 // Wine's ReplaceFileW puts the new file in place without the old one's attributes, which Windows keeps.
-bool replaceKeepsAttributes()
-{
-    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
-}
-
 // In the child: saves the new bytes over the file and dies between the flushed new file and the rename.
 int dieInTheMiddleOfASave(const std::string& path)
 {
@@ -245,12 +242,35 @@ TEST_F(WindowsReplace, AReadOnlyFileIsNotReplacedAndAHiddenOneStaysHidden)
         }
         EXPECT_EQ(failed, !c.replaced);
         EXPECT_EQ(bytesOf(file), c.replaced ? kNew : kOld);
-        if (!c.replaced || replaceKeepsAttributes()) {
-            EXPECT_EQ(attributesOf(file) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
-                      c.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-        }
+        EXPECT_EQ(attributesOf(file) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+                  c.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
         EXPECT_EQ(others(), std::set<std::string>{});
     }
+}
+
+TEST_F(WindowsReplace, TheFileIsThereAtEveryMomentOfASave)
+{
+    // Another process that opens the file between two steps of a save, or a crash there, must find a whole file:
+    // a watcher looks for it as fast as it can while saves follow one another.
+    writeBytes(file, kOld);
+    std::atomic<bool> saving{true};
+    std::atomic<long> looks{0};
+    std::atomic<long> missing{0};
+    std::thread watcher([&] {
+        const std::wstring name = file.wstring();
+        while (saving) {
+            if (::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+                ++missing;
+            ++looks;
+        }
+    });
+    for (int save = 0; save < 200; ++save)
+        files.replace(path, save % 2 ? kOld : kNew);
+    saving = false;
+    watcher.join();
+    EXPECT_GT(looks.load(), 1000);
+    EXPECT_EQ(missing.load(), 0) << "of " << looks.load() << " looks";
+    EXPECT_EQ(others(), std::set<std::string>{});
 }
 
 int main(int argc, char** argv)
