@@ -95,7 +95,6 @@ protected:
     platform::DiskFiles files;
 };
 
-// Wine's ReplaceFileW puts the new file in place without the old one's attributes, which Windows keeps.
 // In the child: saves the new bytes over the file and dies between the flushed new file and the rename.
 int dieInTheMiddleOfASave(const std::string& path)
 {
