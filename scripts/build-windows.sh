@@ -45,6 +45,9 @@ zip=""
 if [ -f "$build/program/varnika.scr" ]; then
   zip=$(bash scripts/package-windows.sh "$build" | tail -n 1)
 fi
+# One Wine server for the run rather than one per test program: it stays up to a minute after its last program.
+# A test that ends the server (those that run the screensaver do, at their end) only costs the next one a start.
+"$(dirname "$wine")/wineserver64" --persistent=60
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
 [ -n "$zip" ] && echo "$zip"
