@@ -47,7 +47,8 @@ if [ -f "$build/program/varnika.scr" ]; then
 fi
 # One Wine server for the run rather than one per test program: it stays up to a minute after its last program.
 # A test that ends the server (those that run the screensaver do, at their end) only costs the next one a start.
-"$(dirname "$wine")/wineserver64" --persistent=60
+# One that already runs for the prefix refuses a second, and serves the run as it is.
+"$(dirname "$wine")/wineserver64" --persistent=60 2>/dev/null || true
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
 [ -n "$zip" ] && echo "$zip"
