@@ -44,6 +44,10 @@ start_display
 export DISPLAY=:$number
 mkdir -p "$work"
 cp -r "$build/program" "$work/program"
+# Both programs run as users get them, without their debugging sections: Wine reads every section of an image
+# into memory of the process, and the screensaver's debugging information alone would be 19 MB of its peak.
+x86_64-w64-mingw32-strip "$work/program/varnika.scr"
+x86_64-w64-mingw32-strip -o "$work/varnika_floor.exe" "$build/bench/win32/varnika_floor.exe"
 
 # CPU time in ns of every process of this prefix's Wine: the accounting group of the run where there is one,
 # else the user and system time of each process that runs with this prefix, from /proc.
@@ -101,7 +105,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 for ((r = 1; r <= runs; r++)); do
   echo "run $r of $runs ..." >&2
   measure "$work/program/varnika.scr" /s >>"$work/varnika.txt"
-  measure "$build/bench/win32/varnika_floor.exe" 1500 >>"$work/floor.txt"
+  measure "$work/varnika_floor.exe" 1500 >>"$work/floor.txt"
 done
 v_cpu=$(column "$work/varnika.txt" 1); f_cpu=$(column "$work/floor.txt" 1)
 v_mem=$(column "$work/varnika.txt" 2); f_mem=$(column "$work/floor.txt" 2)

@@ -245,6 +245,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1; // the back buffer covers every pixel
+    case WM_WINDOWPOSCHANGED:
+        // A hidden window keeps no back buffer: a result window spends most of a game hidden, and showing it
+        // again paints it whole, which makes a new buffer of the client area's size.
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
+            buffer_ = Dib();
+            entries_.forgetAll();
+        }
+        break;
     case WM_MOVE:
     case WM_SIZE:
         reportClientArea();
