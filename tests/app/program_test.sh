@@ -89,16 +89,7 @@ else
   [ "$geometry" = "0,0,1024,768" ] && pass "/S: window covers the screen" || fail "/S: window at $geometry"
 fi
 sleep 0.5
-for target in "500 400" "0 0" "1023 767" "15 15"; do
-  xdotool mousemove $target
-  sleep 0.1
-  eval "$(xdotool getmouselocation --shell)"
-  if [ "$X" -ge 10 ] && [ "$X" -le 19 ] && [ "$Y" -ge 10 ] && [ "$Y" -le 19 ]; then
-    pass "/S: pointer sent to $target stays at $X,$Y"
-  else
-    fail "/S: pointer sent to $target reached $X,$Y"
-  fi
-done
+expect_pointer_held /S 0.1
 
 # A second start, in any mode, ends at once with exit code 0 and shows nothing, whether or not the daemon that
 # starts it gives it a session's runtime folder.

@@ -32,3 +32,22 @@ wait_exit() {
   if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
   rc=running
 }
+
+# Sends the pointer to the middle, both corners and into the square, and checks each time that it is held in the
+# ten-pixel square at (10,10), as a screensaver holds it; each result through the caller's pass and fail, named
+# by LABEL. SETTLE is how long the server is given to move it back.
+# Usage: expect_pointer_held LABEL [SETTLE]
+expect_pointer_held() {
+  local label=$1 settle=${2:-0.2} target X Y
+  for target in "500 400" "0 0" "1023 767" "15 15"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove $target
+    sleep "$settle"
+    eval "$(xdotool getmouselocation --shell)"
+    if [ "$X" -ge 10 ] && [ "$X" -le 19 ] && [ "$Y" -ge 10 ] && [ "$Y" -le 19 ]; then
+      pass "$label: pointer sent to $target stays at $X,$Y"
+    else
+      fail "$label: pointer sent to $target reached $X,$Y"
+    fi
+  done
+}

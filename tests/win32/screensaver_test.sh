@@ -69,16 +69,7 @@ else
 fi
 
 # The pointer is held in the ten-pixel square at (10,10), wherever it is sent.
-for target in "500 400" "0 0" "1023 767" "15 15"; do
-  xdotool mousemove $target
-  sleep 0.2
-  eval "$(xdotool getmouselocation --shell)"
-  if [ "$X" -ge 10 ] && [ "$X" -le 19 ] && [ "$Y" -ge 10 ] && [ "$Y" -le 19 ]; then
-    pass "/s: pointer sent to $target stays at $X,$Y"
-  else
-    fail "/s: pointer sent to $target reached $X,$Y"
-  fi
-done
+expect_pointer_held /s
 
 # Any key ends it, at once and with exit code 0: the process is gone within a second and a half, what Wine's
 # own start and end of a process allow on a busy machine.

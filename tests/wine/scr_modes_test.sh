@@ -37,17 +37,7 @@ else
   fail "/s: no window over the whole screen (windows: $(for w in $(windows_of "$saver"); do geometry_of "$w"; done))"
 fi
 sleep 1
-for target in "500 400" "0 0" "1023 767" "15 15"; do
-  # shellcheck disable=SC2086
-  xdotool mousemove $target
-  sleep 0.2
-  eval "$(xdotool getmouselocation --shell)"
-  if [ "$X" -ge 10 ] && [ "$X" -le 19 ] && [ "$Y" -ge 10 ] && [ "$Y" -le 19 ]; then
-    pass "/s: pointer sent to $target stays at $X,$Y"
-  else
-    fail "/s: pointer sent to $target reached $X,$Y"
-  fi
-done
+expect_pointer_held /s
 
 # While it runs, a second start in any mode ends at once with exit code 0 and shows nothing.
 for args in "/s" "/S" "/c" "" "/c:1234" "/p 1234"; do
