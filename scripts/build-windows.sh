@@ -45,10 +45,9 @@ zip=""
 if [ -f "$build/program/varnika.scr" ]; then
   zip=$(bash scripts/package-windows.sh "$build" | tail -n 1)
 fi
-# One Wine server for the run rather than one per test program: it stays up to a minute after its last program.
-# A test that ends the server (those that run the screensaver do, at their end) only costs the next one a start.
-# One that already runs for the prefix refuses a second, and serves the run as it is.
-"$(dirname "$wine")/wineserver64" --persistent=60 2>/dev/null || true
+# No Wine server is kept up across the tests: Wine's desktop process stays on the display of the program that
+# started it, and a test's display ends with the test, so a server kept for the next one would show its windows
+# nowhere. Each test program starts its own; the black-box tests keep one for their own length.
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
 [ -n "$zip" ] && echo "$zip"
