@@ -34,6 +34,10 @@ keep_sink_awake scr || exit 1
 
 start_xvfb "$work/xvfb.log" 1024x768
 export DISPLAY=:$number
+# A Wine server that the test before left lingering keeps its desktop on that test's display, which has ended:
+# a program started on it now would show its windows nowhere. This test's programs start a Wine of their own.
+"$(dirname "$wine")/wineserver64" -k 2>/dev/null
+"$(dirname "$wine")/wineserver64" -w 2>/dev/null
 
 # One run, one after the other (the program runs once per Wine prefix): a copy of the program folder with the
 # pace and the sound switch given, watched for the seconds given while its sink is recorded, then ended with a
