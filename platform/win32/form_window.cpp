@@ -205,6 +205,7 @@ void FormWindow::mouse(UINT message, LPARAM lParam)
     const Point at = damage_.viewport().toForm(Point{device.x, device.y});
     switch (message) {
     case WM_MOUSEMOVE:
+        cursorHold_.pointerMoved();
         if (device.x == lastPointer_.x && device.y == lastPointer_.y)
             return;
         lastPointer_ = device;

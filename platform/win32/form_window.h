@@ -5,6 +5,7 @@
 #include "core/form.h"
 #include "core/paint_plan.h"
 #include "core/view_damage.h"
+#include "win32/cursor_hold.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/native_form_window.h"
 #include "win32/win32_keys.h"
@@ -51,6 +52,7 @@ private:
     // Where the pointer was last reported: the system also sends a move when a window appears under a pointer
     // that stands still.
     POINT lastPointer_{-1, -1};
+    CursorHoldRefresh cursorHold_;
     bool syncing_ = false;
     bool reportFirstFrame_ = false;
 };

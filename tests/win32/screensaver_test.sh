@@ -71,8 +71,24 @@ fi
 # The pointer is held in the ten-pixel square at (10,10), wherever it is sent.
 expect_pointer_held /s
 
-# Any key ends it, at once and with exit code 0: the process is gone within a second and a half, what Wine's
-# own start and end of a process allow on a busy machine.
+# Wine holds the pointer by grabbing it into a window of ten by ten pixels at (10,10). Unmapping that window lets
+# go of the grab behind the program's back, as a late release of Wine's own does now and then: the program takes
+# the pointer back at its first move outside the square. The table counts moves over its corner and ends on the
+# fifth within three seconds of the first: the moves before have been forgotten by then.
+sleep 3.5
+clip_window=$(xwininfo -root -children | awk '/ 10x10\+10\+10 /{print $1; exit}')
+if [ -n "$clip_window" ]; then
+  xdotool windowunmap "$clip_window"
+  expect_pointer_held "/s, after the grab was let go" 0.5
+else
+  fail "/s: no window of 10x10 at (10,10) holds the pointer"
+fi
+
+# Any key ends it, at once and with exit code 0: the process is gone within a second and a half, what Wine's own
+# start and end of a process allow on a busy machine. It must still be playing when the key comes (an ended process
+# waits as a zombie until it is reaped).
+state=$(awk '{print $3}' "/proc/$saver/stat" 2>/dev/null)
+[ -n "$state" ] && [ "$state" != Z ] || fail "/s: ended before a key was pressed"
 xdotool key space
 started=$(date +%s%N)
 wait_exit "$saver" 5
