@@ -68,7 +68,7 @@ Dib toDib(IWICBitmapSource& source)
     return dib;
 }
 
-Dib decode(const std::string& bytes)
+Dib decode(std::string_view bytes)
 {
     if (bytes.empty())
         return {};
@@ -175,7 +175,7 @@ Dib& Dib::operator=(Dib&& other) noexcept
 
 PictureSource resourcePictures()
 {
-    return [](const std::string& name) -> std::string {
+    return [](const std::string& name) -> PictureBytes {
         const HMODULE module = GetModuleHandleW(nullptr);
         HRSRC found = FindResourceW(module, winapi::toUtf16(resourceName(name)).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
         if (!found)
@@ -184,7 +184,8 @@ PictureSource resourcePictures()
         const void* bytes = loaded ? LockResource(loaded) : nullptr;
         if (!bytes)
             return {};
-        return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
+        // A resource stays where it is for as long as the executable is loaded.
+        return PictureBytes::kept(std::string_view(static_cast<const char*>(bytes), SizeofResource(module, found)));
     };
 }
 
@@ -249,7 +250,7 @@ const Dib& GdiPaintCache::picture(const Picture& picture, bool transparent)
     auto key = std::make_pair(picture.resource, transparent);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Dib dib = decode(source_(picture.resource));
+        Dib dib = decode(source_(picture.resource).bytes());
         if (!dib.empty() && transparent) {
             keyOutBackdrop(dib);
             dib.setHasAlpha(true);

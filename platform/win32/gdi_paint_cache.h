@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include <windows.h>
 
@@ -45,8 +46,27 @@ private:
     bool hasAlpha_ = false;
 };
 
+// The bytes of a picture file: read into memory of their own, or seen where they are kept for the program's life
+// (the executable's resources, which are not copied only to be decoded).
+class PictureBytes {
+public:
+    PictureBytes() = default;
+    PictureBytes(std::string owned) : owned_(std::move(owned)) {}
+    static PictureBytes kept(std::string_view bytes)
+    {
+        PictureBytes seen;
+        seen.kept_ = bytes;
+        return seen;
+    }
+    std::string_view bytes() const { return kept_.empty() ? std::string_view(owned_) : kept_; }
+
+private:
+    std::string owned_;
+    std::string_view kept_;
+};
+
 // The bytes of the picture file of a name ("fur" for fur.png), or nothing when there is none.
-using PictureSource = std::function<std::string(const std::string& name)>;
+using PictureSource = std::function<PictureBytes(const std::string& name)>;
 // The pictures built into the executable as RCDATA resources, named by the picture's name in capitals.
 PictureSource resourcePictures();
 
