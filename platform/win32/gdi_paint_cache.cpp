@@ -1,5 +1,5 @@
 // What painting with GDI needs, made once: each font the forms name, each caption's measure in it, and each
-// picture decoded from its PNG (and each size it is drawn at) as a 32-bit bitmap ready for AlphaBlend.
+// picture decoded from its PNG (and each size it is drawn at), 24 bits a pixel where it hides what lies under it.
 #include "win32/gdi_paint_cache.h"
 
 #include "core/errors.h"
@@ -103,23 +103,49 @@ bool anyClear(const Dib& dib)
     return std::any_of(dib.pixels(), dib.pixels() + count, [](std::uint32_t p) { return (p >> 24) != 0xFF; });
 }
 
+// An opaque picture in 24 bits a pixel: the same colours in three quarters of the memory.
+Dib withoutAlpha(const Dib& dib)
+{
+    Dib opaque(dib.width(), dib.height(), 24);
+    for (int y = 0; y < dib.height(); ++y) {
+        const std::uint32_t* from = dib.pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.width());
+        BYTE* to = opaque.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(opaque.stride());
+        for (int x = 0; x < dib.width(); ++x, to += 3) {
+            to[0] = static_cast<BYTE>(from[x]);
+            to[1] = static_cast<BYTE>(from[x] >> 8);
+            to[2] = static_cast<BYTE>(from[x] >> 16);
+        }
+    }
+    return opaque;
+}
+
 Dib smoothed(const Dib& original, Size size)
 {
     ComPtr<IWICBitmap> bitmap;
+    ComPtr<IWICFormatConverter> converter;
     ComPtr<IWICBitmapScaler> scaler;
     IWICImagingFactory& factory = imagingFactory();
-    const UINT stride = static_cast<UINT>(original.width()) * 4;
+    const UINT stride = static_cast<UINT>(original.stride());
+    // An opaque original is scaled as premultiplied BGRA all the same, read through a converter row by row: the
+    // scaler then works on the very pixels it always did.
     if (FAILED(factory.CreateBitmapFromMemory(static_cast<UINT>(original.width()), static_cast<UINT>(original.height()),
-                                              GUID_WICPixelFormat32bppPBGRA, stride,
-                                              stride * static_cast<UINT>(original.height()),
-                                              reinterpret_cast<BYTE*>(original.pixels()), bitmap.out())) ||
+                                              original.bitsPerPixel() == 24 ? GUID_WICPixelFormat24bppBGR
+                                                                            : GUID_WICPixelFormat32bppPBGRA,
+                                              stride, stride * static_cast<UINT>(original.height()), original.bits(),
+                                              bitmap.out())) ||
+        FAILED(factory.CreateFormatConverter(converter.out())) ||
+        FAILED(converter->Initialize(bitmap.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)) ||
         FAILED(factory.CreateBitmapScaler(scaler.out())) ||
-        FAILED(scaler->Initialize(bitmap.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
+        FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
                                   WICBitmapInterpolationModeFant)))
         return {};
     Dib dib = toDib(*scaler.get());
-    dib.setHasAlpha(original.hasAlpha());
-    return dib;
+    if (dib.empty() || original.hasAlpha()) {
+        dib.setHasAlpha(original.hasAlpha());
+        return dib;
+    }
+    return withoutAlpha(dib);
 }
 
 std::string resourceName(const std::string& name)
@@ -131,20 +157,18 @@ std::string resourceName(const std::string& name)
 
 } // namespace
 
-Dib::Dib(int width, int height) : width_(width), height_(height)
+Dib::Dib(int width, int height, int bitsPerPixel) : width_(width), height_(height), bitsPerPixel_(bitsPerPixel)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height; // top row first, as WIC gives them
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     if (!bitmap_)
         throwLastError("CreateDIBSection");
-    pixels_ = static_cast<std::uint32_t*>(bits);
 }
 
 Dib::~Dib()
@@ -154,8 +178,8 @@ Dib::~Dib()
 }
 
 Dib::Dib(Dib&& other) noexcept
-    : bitmap_(std::exchange(other.bitmap_, nullptr)), pixels_(std::exchange(other.pixels_, nullptr)),
-      width_(other.width_), height_(other.height_), hasAlpha_(other.hasAlpha_)
+    : bitmap_(std::exchange(other.bitmap_, nullptr)), bits_(std::exchange(other.bits_, nullptr)), width_(other.width_),
+      height_(other.height_), bitsPerPixel_(other.bitsPerPixel_), hasAlpha_(other.hasAlpha_)
 {
 }
 
@@ -165,9 +189,10 @@ Dib& Dib::operator=(Dib&& other) noexcept
         if (bitmap_)
             DeleteObject(bitmap_);
         bitmap_ = std::exchange(other.bitmap_, nullptr);
-        pixels_ = std::exchange(other.pixels_, nullptr);
+        bits_ = std::exchange(other.bits_, nullptr);
         width_ = other.width_;
         height_ = other.height_;
+        bitsPerPixel_ = other.bitsPerPixel_;
         hasAlpha_ = other.hasAlpha_;
     }
     return *this;
@@ -254,8 +279,10 @@ const Dib& GdiPaintCache::picture(const Picture& picture, bool transparent)
         if (!dib.empty() && transparent) {
             keyOutBackdrop(dib);
             dib.setHasAlpha(true);
+        } else if (!dib.empty() && anyClear(dib)) {
+            dib.setHasAlpha(true);
         } else if (!dib.empty()) {
-            dib.setHasAlpha(anyClear(dib));
+            dib = withoutAlpha(dib);
         }
         it = pictures_.emplace(std::move(key), std::move(dib)).first;
     }

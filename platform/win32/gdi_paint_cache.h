@@ -1,5 +1,6 @@
 // What painting with GDI needs, made once: each font the forms name, each caption's measure in it, and each
-// picture decoded from its PNG (and each size it is drawn at) as a 32-bit bitmap ready for AlphaBlend.
+// picture decoded from its PNG (and each size it is drawn at): a 32-bit bitmap ready for AlphaBlend where some
+// pixel lets what lies under it show, else a 24-bit one, a quarter smaller, which BitBlt copies as it is.
 #pragma once
 
 #include "core/element.h"
@@ -19,30 +20,37 @@
 
 namespace platform {
 
-// A bitmap of ours: a DIB section of premultiplied BGRA pixels, deleted with its owner.
+// A bitmap of ours: a DIB section of premultiplied BGRA pixels (or BGR ones, 24 bits a pixel), deleted with its
+// owner.
 class Dib {
 public:
     Dib() = default;
-    Dib(int width, int height);
+    Dib(int width, int height, int bitsPerPixel = 32);
     ~Dib();
     Dib(Dib&& other) noexcept;
     Dib& operator=(Dib&& other) noexcept;
 
     HBITMAP handle() const { return bitmap_; }
-    std::uint32_t* pixels() const { return pixels_; }
+    // The pixels of a 32-bit bitmap, row after row.
+    std::uint32_t* pixels() const { return static_cast<std::uint32_t*>(bits_); }
+    // The rows as they lie in memory: each one starts on a 4-byte boundary.
+    BYTE* bits() const { return static_cast<BYTE*>(bits_); }
+    int stride() const { return ((width_ * bitsPerPixel_ + 31) / 32) * 4; }
+    int bitsPerPixel() const { return bitsPerPixel_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return !bitmap_; }
     // Whether some pixel lets what lies under it show.
     bool hasAlpha() const { return hasAlpha_; }
     void setHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }
-    std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+    std::size_t bytes() const { return static_cast<std::size_t>(stride()) * static_cast<std::size_t>(height_); }
 
 private:
     HBITMAP bitmap_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;
+    void* bits_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    int bitsPerPixel_ = 32;
     bool hasAlpha_ = false;
 };
 
