@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <wincodec.h>
 
@@ -50,39 +52,59 @@ IWICImagingFactory& imagingFactory()
     return *factory.get();
 }
 
+// The source read as premultiplied BGRA, through a converter that the caller copies pixels from.
+bool convertToPbgra(IWICBitmapSource& source, ComPtr<IWICFormatConverter>& converter, UINT& width, UINT& height)
+{
+    return SUCCEEDED(source.GetSize(&width, &height)) && width != 0 && height != 0 &&
+           SUCCEEDED(imagingFactory().CreateFormatConverter(converter.out())) &&
+           SUCCEEDED(converter->Initialize(&source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                           0.0, WICBitmapPaletteTypeCustom));
+}
+
 // The pixels of a bitmap source as premultiplied BGRA in a DIB section of ours.
 Dib toDib(IWICBitmapSource& source)
 {
     UINT width = 0, height = 0;
-    if (FAILED(source.GetSize(&width, &height)) || width == 0 || height == 0)
-        return {};
     ComPtr<IWICFormatConverter> converter;
-    if (FAILED(imagingFactory().CreateFormatConverter(converter.out())) ||
-        FAILED(converter->Initialize(&source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
+    if (!convertToPbgra(source, converter, width, height))
         return {};
     Dib dib(static_cast<int>(width), static_cast<int>(height));
     const UINT stride = width * 4;
-    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(dib.pixels()))))
+    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, dib.bits())))
         return {};
     return dib;
 }
 
-Dib decode(std::string_view bytes)
+// The pixels of a bitmap source in 24 bits a pixel, read a band of rows at a time so that the picture is never
+// held in 32 bits as well; nothing when some pixel lets what lies under it show (an empty bitmap when the source
+// cannot be read).
+std::optional<Dib> toOpaqueDib(IWICBitmapSource& source)
 {
-    if (bytes.empty())
-        return {};
-    IWICImagingFactory& factory = imagingFactory();
-    ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory.CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
-                                            static_cast<DWORD>(bytes.size()))) ||
-        FAILED(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, frame.out())))
-        return {};
-    return toDib(*frame.get());
+    UINT width = 0, height = 0;
+    ComPtr<IWICFormatConverter> converter;
+    if (!convertToPbgra(source, converter, width, height))
+        return Dib();
+    constexpr UINT kBandRows = 64;
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * kBandRows);
+    Dib dib(static_cast<int>(width), static_cast<int>(height), 24);
+    for (UINT top = 0; top < height; top += kBandRows) {
+        const UINT rows = std::min(kBandRows, height - top);
+        const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+        if (FAILED(converter->CopyPixels(&rect, width * 4, width * 4 * rows, reinterpret_cast<BYTE*>(band.data()))))
+            return Dib();
+        for (UINT y = 0; y < rows; ++y) {
+            const std::uint32_t* from = band.data() + static_cast<std::size_t>(y) * width;
+            BYTE* to = dib.bits() + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(dib.stride());
+            for (UINT x = 0; x < width; ++x, to += 3) {
+                if ((from[x] >> 24) != 0xFF)
+                    return std::nullopt;
+                to[0] = static_cast<BYTE>(from[x]);
+                to[1] = static_cast<BYTE>(from[x] >> 8);
+                to[2] = static_cast<BYTE>(from[x] >> 16);
+            }
+        }
+    }
+    return dib;
 }
 
 // Takes out the backdrop colour, the colour of the bottom-left pixel: those pixels become fully clear.
@@ -97,26 +119,33 @@ void keyOutBackdrop(Dib& dib)
     }
 }
 
-bool anyClear(const Dib& dib)
+// The picture file's first frame: opaque in 24 bits a pixel, with its backdrop taken out or with pixels that let
+// what lies under them show in 32 bits; an empty bitmap when the file cannot be read.
+Dib decode(std::string_view bytes, bool transparent)
 {
-    const std::size_t count = static_cast<std::size_t>(dib.width()) * static_cast<std::size_t>(dib.height());
-    return std::any_of(dib.pixels(), dib.pixels() + count, [](std::uint32_t p) { return (p >> 24) != 0xFF; });
-}
-
-// An opaque picture in 24 bits a pixel: the same colours in three quarters of the memory.
-Dib withoutAlpha(const Dib& dib)
-{
-    Dib opaque(dib.width(), dib.height(), 24);
-    for (int y = 0; y < dib.height(); ++y) {
-        const std::uint32_t* from = dib.pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.width());
-        BYTE* to = opaque.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(opaque.stride());
-        for (int x = 0; x < dib.width(); ++x, to += 3) {
-            to[0] = static_cast<BYTE>(from[x]);
-            to[1] = static_cast<BYTE>(from[x] >> 8);
-            to[2] = static_cast<BYTE>(from[x] >> 16);
-        }
+    if (bytes.empty())
+        return {};
+    IWICImagingFactory& factory = imagingFactory();
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (FAILED(factory.CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, frame.out())))
+        return {};
+    if (!transparent) {
+        if (std::optional<Dib> opaque = toOpaqueDib(*frame.get()))
+            return std::move(*opaque);
     }
-    return opaque;
+    Dib dib = toDib(*frame.get());
+    if (dib.empty())
+        return dib;
+    if (transparent)
+        keyOutBackdrop(dib);
+    dib.setHasAlpha(true);
+    return dib;
 }
 
 Dib smoothed(const Dib& original, Size size)
@@ -140,12 +169,13 @@ Dib smoothed(const Dib& original, Size size)
         FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
                                   WICBitmapInterpolationModeFant)))
         return {};
-    Dib dib = toDib(*scaler.get());
-    if (dib.empty() || original.hasAlpha()) {
-        dib.setHasAlpha(original.hasAlpha());
-        return dib;
+    if (!original.hasAlpha()) {
+        if (std::optional<Dib> opaque = toOpaqueDib(*scaler.get()))
+            return std::move(*opaque);
     }
-    return withoutAlpha(dib);
+    Dib dib = toDib(*scaler.get());
+    dib.setHasAlpha(true);
+    return dib;
 }
 
 std::string resourceName(const std::string& name)
@@ -275,16 +305,7 @@ const Dib& GdiPaintCache::picture(const Picture& picture, bool transparent)
     auto key = std::make_pair(picture.resource, transparent);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Dib dib = decode(source_(picture.resource).bytes());
-        if (!dib.empty() && transparent) {
-            keyOutBackdrop(dib);
-            dib.setHasAlpha(true);
-        } else if (!dib.empty() && anyClear(dib)) {
-            dib.setHasAlpha(true);
-        } else if (!dib.empty()) {
-            dib = withoutAlpha(dib);
-        }
-        it = pictures_.emplace(std::move(key), std::move(dib)).first;
+        it = pictures_.emplace(std::move(key), decode(source_(picture.resource).bytes(), transparent)).first;
     }
     return it->second;
 }
