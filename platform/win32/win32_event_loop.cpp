@@ -105,6 +105,7 @@ LRESULT CALLBACK Win32EventLoop::procedure(HWND hwnd, UINT message, WPARAM wPara
         case WM_TIMER:
             // A window timer repeats until it is killed; the next wake sets it again.
             KillTimer(hwnd, kBackstopTimer);
+            self->wakeArmed_ = {};
             self->fireDueTimers();
             return 0;
         case kTimersDue:
@@ -143,6 +144,10 @@ void Win32EventLoop::scheduleWake()
         PostMessageW(window_, kTimersDue, 0, 0);
         return;
     }
+    // Each call is a request to Wine's server (a system call on Windows), and a pass over the timers asks for the
+    // same wake once for each timer it fires.
+    if (earliest == wakeArmed_)
+        return;
     // Relative, in units of 100 ns; rounded up, so that the wake never comes before the timer is due.
     LARGE_INTEGER due;
     due.QuadPart = -((wait.count() + 99) / 100);
@@ -152,6 +157,7 @@ void Win32EventLoop::scheduleWake()
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     if (!SetTimer(window_, kBackstopTimer, static_cast<UINT>(std::min<long long>(ms, USER_TIMER_MAXIMUM)), nullptr))
         throwLastError("SetTimer");
+    wakeArmed_ = earliest;
 }
 
 void Win32EventLoop::fireDueTimers()
@@ -206,6 +212,7 @@ bool Win32EventLoop::processNextMessage()
         // The timer first when both are there: a steady stream of messages must not hold the timers up.
         const DWORD woke = MsgWaitForMultipleObjectsEx(1, &waitableTimer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke == WAIT_OBJECT_0) {
+            wakeArmed_ = {};
             fireDueTimers();
             return true;
         }

@@ -61,6 +61,8 @@ private:
     HANDLE waitableTimer_ = nullptr;
     std::unordered_map<Timer*, Armed> armed_;
     std::uint64_t sequence_ = 0;
+    // The wake both timers are set for and have not yet given; none once either has.
+    Clock::time_point wakeArmed_{};
     std::deque<std::function<void()>> calls_;
     bool quitting_ = false;
 };
