@@ -14,12 +14,12 @@
 #include "win32/win32_window_system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <objbase.h>
-#include <shellapi.h>
 #include <windows.h>
 
 namespace {
@@ -44,14 +44,13 @@ void useParentConsole()
     freopen_s(&stream, "CONOUT$", "w", stderr);
 }
 
+// The words of the command line as the C runtime split them before wWinMain (the shell's own splitting would
+// load the shell, and its memory, into every run for this alone).
 std::vector<std::string> commandLineArguments()
 {
-    int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
-    for (int i = 1; words && i < count; ++i)
-        arguments.push_back(platform::winapi::toUtf8(words[i]));
-    LocalFree(words);
+    for (int i = 1; __wargv && i < __argc; ++i)
+        arguments.push_back(platform::winapi::toUtf8(__wargv[i]));
     return arguments;
 }
 

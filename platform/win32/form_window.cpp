@@ -1,5 +1,5 @@
-// The window of one painted form (the table, the result windows): its elements painted bottom to top into a back
-// buffer, only the changed places painted and copied to the screen; keys and the mouse handed to the form.
+// The window of one painted form (the table, the result windows): each changed place painted bottom to top into a
+// small scratch bitmap and copied to the screen whole, so nothing flickers; keys and the mouse handed to the form.
 #include "win32/form_window.h"
 
 #include "core/element.h"
@@ -9,6 +9,7 @@
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,16 @@ std::vector<Rect> updateRegion(HWND hwnd)
     }
     DeleteObject(region);
     return rects;
+}
+
+// The most a scratch bitmap holds. A whole window is painted in bands of this many bytes: a back buffer of the
+// whole screen would double what the background picture already takes.
+constexpr std::size_t kScratchBytes = 256u << 10;
+
+// How many rows of a place of this width one scratch bitmap paints at a time.
+int bandRows(int width)
+{
+    return static_cast<int>(std::max<std::size_t>(1, kScratchBytes / (static_cast<std::size_t>(width) * 4)));
 }
 
 } // namespace
@@ -162,33 +173,27 @@ void FormWindow::reportClientArea()
 void FormWindow::paint()
 {
     const Size size = clientSize();
-    if (damage_.viewport().device() != size)
+    if (damage_.viewport().device() != size) {
         damage_.setViewport(Viewport::identity(size));
-    if (buffer_.width() != size.width || buffer_.height() != size.height) {
-        buffer_ = size.width > 0 && size.height > 0 ? Dib(size.width, size.height) : Dib();
         entries_.forgetAll();
-        InvalidateRect(hwnd_, nullptr, FALSE); // the new buffer holds nothing yet
+        InvalidateRect(hwnd_, nullptr, FALSE); // everything stands somewhere else now
     }
     const std::vector<Rect> region = updateRegion(hwnd_);
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(hwnd_, &ps);
-    if (!buffer_.empty() && !region.empty()) {
+    if (size.width > 0 && size.height > 0 && !region.empty()) {
         const std::vector<Rect> places = damage_.places(region);
         // A repaint of the whole window (the first, or one after being uncovered) learns every element afresh.
         if (covers(region, {0, 0, size.width, size.height}))
             entries_.forgetAll();
-        const HDC bufferDc = CreateCompatibleDC(dc);
-        const HGDIOBJ old = SelectObject(bufferDc, buffer_.handle());
-        {
-            GdiPainter device(bufferDc, cache_);
-            ViewportPainter elementPainter(device, damage_.viewport());
-            paintForm(elementPainter, form_, entries_.of(form_), places, damage_.viewport().visibleArea());
+        const std::vector<PaintEntry>& entries = entries_.of(form_);
+        const HDC scratchDc = CreateCompatibleDC(dc);
+        for (const Rect& place : places) {
+            const int rows = bandRows(place.width);
+            for (int top = place.top; top < place.bottom(); top += rows)
+                paintBand(dc, scratchDc, entries, {place.left, top, place.width, std::min(rows, place.bottom() - top)});
         }
-        // Only the update region reaches the screen: BeginPaint clipped the window's device context to it.
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
-               bufferDc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        SelectObject(bufferDc, old);
-        DeleteDC(bufferDc);
+        DeleteDC(scratchDc);
     }
     EndPaint(hwnd_, &ps);
     if (reportFirstFrame_ && IsWindowVisible(hwnd_)) {
@@ -197,6 +202,34 @@ void FormWindow::paint()
         std::fprintf(stderr, "first-frame %lld\n",
                      static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
     }
+}
+
+void FormWindow::paintBand(HDC dc, HDC scratchDc, const std::vector<PaintEntry>& entries, const Rect& band)
+{
+    const Viewport& viewport = damage_.viewport();
+    const Rect device = viewport.toDevice(band);
+    if (device.empty())
+        return;
+    if (scratch_.width() < device.width || scratch_.height() < device.height) {
+        // Grown to hold both shapes when that stays small, so that a strip and a barrel in turn do not make a
+        // new bitmap at every move.
+        const Size both{std::max(scratch_.width(), device.width), std::max(scratch_.height(), device.height)};
+        scratch_ = static_cast<std::size_t>(both.width) * static_cast<std::size_t>(both.height) * 4 <= kScratchBytes
+                       ? Dib(both.width, both.height)
+                       : Dib(device.width, device.height);
+    }
+    const HGDIOBJ old = SelectObject(scratchDc, scratch_.handle());
+    // The scratch bitmap's corner stands for the band's: everything is drawn where it stands on the window.
+    SetWindowOrgEx(scratchDc, device.left, device.top, nullptr);
+    {
+        GdiPainter painter(scratchDc, cache_);
+        ViewportPainter elementPainter(painter, viewport);
+        paintForm(elementPainter, form_, entries, {band}, viewport.visibleArea());
+    }
+    SetWindowOrgEx(scratchDc, 0, 0, nullptr);
+    // BeginPaint clipped the window's device context to the update region: nothing else reaches the screen.
+    BitBlt(dc, device.left, device.top, device.width, device.height, scratchDc, 0, 0, SRCCOPY);
+    SelectObject(scratchDc, old);
 }
 
 void FormWindow::mouse(UINT message, LPARAM lParam)
@@ -245,12 +278,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         paint();
         return 0;
     case WM_ERASEBKGND:
-        return 1; // the back buffer covers every pixel
+        return 1; // every place painted covers its pixels
     case WM_WINDOWPOSCHANGED:
-        // A hidden window keeps no back buffer: a result window spends most of a game hidden, and showing it
-        // again paints it whole, which makes a new buffer of the client area's size.
+        // A hidden window keeps no scratch bitmap: a result window spends most of a game hidden, and showing it
+        // again paints it whole.
         if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
-            buffer_ = Dib();
+            scratch_ = Dib();
             entries_.forgetAll();
         }
         break;

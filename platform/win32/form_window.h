@@ -1,5 +1,5 @@
-// The window of one painted form (the table, the result windows): its elements painted bottom to top into a back
-// buffer, only the changed places painted and copied to the screen; keys and the mouse handed to the form.
+// The window of one painted form (the table, the result windows): each changed place painted bottom to top into a
+// small scratch bitmap and copied to the screen whole, so nothing flickers; keys and the mouse handed to the form.
 #pragma once
 
 #include "core/form.h"
@@ -11,6 +11,7 @@
 #include "win32/win32_keys.h"
 
 #include <set>
+#include <vector>
 
 #include <windows.h>
 
@@ -34,9 +35,11 @@ private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // Paints the band of a place (form coordinates) into the scratch bitmap and copies it to the window.
+    void paintBand(HDC dc, HDC scratchDc, const std::vector<PaintEntry>& entries, const Rect& band);
     void updateDevice(const Rect& rect);
     void reportClientArea();
-    // The client area's size: the back buffer and the viewport follow it.
+    // The client area's size: the viewport follows it.
     Size clientSize() const;
     void mouse(UINT message, LPARAM lParam);
 
@@ -46,7 +49,8 @@ private:
     HWND hwnd_ = nullptr;
     PaintEntries entries_;
     ViewDamage damage_;
-    Dib buffer_;
+    // Where each band is painted before it is copied to the window; small, and kept while the window shows.
+    Dib scratch_;
     std::set<WPARAM> keysDown_;
     TypedCharacters typed_;
     // Where the pointer was last reported: the system also sends a move when a window appears under a pointer

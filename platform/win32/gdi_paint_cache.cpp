@@ -1,5 +1,5 @@
 // What painting with GDI needs, made once: each font the forms name, each caption's measure in it, and each
-// picture decoded from its PNG (and each size it is drawn at) as a 32-bit bitmap ready for AlphaBlend.
+// picture decoded from its PNG (and each size it is drawn at), 24 bits a pixel where it hides what lies under it.
 #include "win32/gdi_paint_cache.h"
 
 #include "core/errors.h"
@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <wincodec.h>
 
@@ -50,39 +52,59 @@ IWICImagingFactory& imagingFactory()
     return *factory.get();
 }
 
+// The source read as premultiplied BGRA, through a converter that the caller copies pixels from.
+bool convertToPbgra(IWICBitmapSource& source, ComPtr<IWICFormatConverter>& converter, UINT& width, UINT& height)
+{
+    return SUCCEEDED(source.GetSize(&width, &height)) && width != 0 && height != 0 &&
+           SUCCEEDED(imagingFactory().CreateFormatConverter(converter.out())) &&
+           SUCCEEDED(converter->Initialize(&source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                           0.0, WICBitmapPaletteTypeCustom));
+}
+
 // The pixels of a bitmap source as premultiplied BGRA in a DIB section of ours.
 Dib toDib(IWICBitmapSource& source)
 {
     UINT width = 0, height = 0;
-    if (FAILED(source.GetSize(&width, &height)) || width == 0 || height == 0)
-        return {};
     ComPtr<IWICFormatConverter> converter;
-    if (FAILED(imagingFactory().CreateFormatConverter(converter.out())) ||
-        FAILED(converter->Initialize(&source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
+    if (!convertToPbgra(source, converter, width, height))
         return {};
     Dib dib(static_cast<int>(width), static_cast<int>(height));
     const UINT stride = width * 4;
-    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(dib.pixels()))))
+    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, dib.bits())))
         return {};
     return dib;
 }
 
-Dib decode(const std::string& bytes)
+// The pixels of a bitmap source in 24 bits a pixel, read a band of rows at a time so that the picture is never
+// held in 32 bits as well; nothing when some pixel lets what lies under it show (an empty bitmap when the source
+// cannot be read).
+std::optional<Dib> toOpaqueDib(IWICBitmapSource& source)
 {
-    if (bytes.empty())
-        return {};
-    IWICImagingFactory& factory = imagingFactory();
-    ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory.CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
-                                            static_cast<DWORD>(bytes.size()))) ||
-        FAILED(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-        FAILED(decoder->GetFrame(0, frame.out())))
-        return {};
-    return toDib(*frame.get());
+    UINT width = 0, height = 0;
+    ComPtr<IWICFormatConverter> converter;
+    if (!convertToPbgra(source, converter, width, height))
+        return Dib();
+    constexpr UINT kBandRows = 64;
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * kBandRows);
+    Dib dib(static_cast<int>(width), static_cast<int>(height), 24);
+    for (UINT top = 0; top < height; top += kBandRows) {
+        const UINT rows = std::min(kBandRows, height - top);
+        const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+        if (FAILED(converter->CopyPixels(&rect, width * 4, width * 4 * rows, reinterpret_cast<BYTE*>(band.data()))))
+            return Dib();
+        for (UINT y = 0; y < rows; ++y) {
+            const std::uint32_t* from = band.data() + static_cast<std::size_t>(y) * width;
+            BYTE* to = dib.bits() + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(dib.stride());
+            for (UINT x = 0; x < width; ++x, to += 3) {
+                if ((from[x] >> 24) != 0xFF)
+                    return std::nullopt;
+                to[0] = static_cast<BYTE>(from[x]);
+                to[1] = static_cast<BYTE>(from[x] >> 8);
+                to[2] = static_cast<BYTE>(from[x] >> 16);
+            }
+        }
+    }
+    return dib;
 }
 
 // Takes out the backdrop colour, the colour of the bottom-left pixel: those pixels become fully clear.
@@ -97,28 +119,62 @@ void keyOutBackdrop(Dib& dib)
     }
 }
 
-bool anyClear(const Dib& dib)
+// The picture file's first frame: opaque in 24 bits a pixel, with its backdrop taken out or with pixels that let
+// what lies under them show in 32 bits; an empty bitmap when the file cannot be read.
+Dib decode(std::string_view bytes, bool transparent)
 {
-    const std::size_t count = static_cast<std::size_t>(dib.width()) * static_cast<std::size_t>(dib.height());
-    return std::any_of(dib.pixels(), dib.pixels() + count, [](std::uint32_t p) { return (p >> 24) != 0xFF; });
+    if (bytes.empty())
+        return {};
+    IWICImagingFactory& factory = imagingFactory();
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (FAILED(factory.CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, frame.out())))
+        return {};
+    if (!transparent) {
+        if (std::optional<Dib> opaque = toOpaqueDib(*frame.get()))
+            return std::move(*opaque);
+    }
+    Dib dib = toDib(*frame.get());
+    if (dib.empty())
+        return dib;
+    if (transparent)
+        keyOutBackdrop(dib);
+    dib.setHasAlpha(true);
+    return dib;
 }
 
 Dib smoothed(const Dib& original, Size size)
 {
     ComPtr<IWICBitmap> bitmap;
+    ComPtr<IWICFormatConverter> converter;
     ComPtr<IWICBitmapScaler> scaler;
     IWICImagingFactory& factory = imagingFactory();
-    const UINT stride = static_cast<UINT>(original.width()) * 4;
+    const UINT stride = static_cast<UINT>(original.stride());
+    // An opaque original is scaled as premultiplied BGRA all the same, read through a converter row by row: the
+    // scaler then works on the very pixels it always did.
     if (FAILED(factory.CreateBitmapFromMemory(static_cast<UINT>(original.width()), static_cast<UINT>(original.height()),
-                                              GUID_WICPixelFormat32bppPBGRA, stride,
-                                              stride * static_cast<UINT>(original.height()),
-                                              reinterpret_cast<BYTE*>(original.pixels()), bitmap.out())) ||
+                                              original.bitsPerPixel() == 24 ? GUID_WICPixelFormat24bppBGR
+                                                                            : GUID_WICPixelFormat32bppPBGRA,
+                                              stride, stride * static_cast<UINT>(original.height()), original.bits(),
+                                              bitmap.out())) ||
+        FAILED(factory.CreateFormatConverter(converter.out())) ||
+        FAILED(converter->Initialize(bitmap.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)) ||
         FAILED(factory.CreateBitmapScaler(scaler.out())) ||
-        FAILED(scaler->Initialize(bitmap.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
+        FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(size.width), static_cast<UINT>(size.height),
                                   WICBitmapInterpolationModeFant)))
         return {};
+    if (!original.hasAlpha()) {
+        if (std::optional<Dib> opaque = toOpaqueDib(*scaler.get()))
+            return std::move(*opaque);
+    }
     Dib dib = toDib(*scaler.get());
-    dib.setHasAlpha(original.hasAlpha());
+    dib.setHasAlpha(true);
     return dib;
 }
 
@@ -131,20 +187,18 @@ std::string resourceName(const std::string& name)
 
 } // namespace
 
-Dib::Dib(int width, int height) : width_(width), height_(height)
+Dib::Dib(int width, int height, int bitsPerPixel) : width_(width), height_(height), bitsPerPixel_(bitsPerPixel)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height; // top row first, as WIC gives them
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     if (!bitmap_)
         throwLastError("CreateDIBSection");
-    pixels_ = static_cast<std::uint32_t*>(bits);
 }
 
 Dib::~Dib()
@@ -154,8 +208,8 @@ Dib::~Dib()
 }
 
 Dib::Dib(Dib&& other) noexcept
-    : bitmap_(std::exchange(other.bitmap_, nullptr)), pixels_(std::exchange(other.pixels_, nullptr)),
-      width_(other.width_), height_(other.height_), hasAlpha_(other.hasAlpha_)
+    : bitmap_(std::exchange(other.bitmap_, nullptr)), bits_(std::exchange(other.bits_, nullptr)), width_(other.width_),
+      height_(other.height_), bitsPerPixel_(other.bitsPerPixel_), hasAlpha_(other.hasAlpha_)
 {
 }
 
@@ -165,9 +219,10 @@ Dib& Dib::operator=(Dib&& other) noexcept
         if (bitmap_)
             DeleteObject(bitmap_);
         bitmap_ = std::exchange(other.bitmap_, nullptr);
-        pixels_ = std::exchange(other.pixels_, nullptr);
+        bits_ = std::exchange(other.bits_, nullptr);
         width_ = other.width_;
         height_ = other.height_;
+        bitsPerPixel_ = other.bitsPerPixel_;
         hasAlpha_ = other.hasAlpha_;
     }
     return *this;
@@ -175,7 +230,7 @@ Dib& Dib::operator=(Dib&& other) noexcept
 
 PictureSource resourcePictures()
 {
-    return [](const std::string& name) -> std::string {
+    return [](const std::string& name) -> PictureBytes {
         const HMODULE module = GetModuleHandleW(nullptr);
         HRSRC found = FindResourceW(module, winapi::toUtf16(resourceName(name)).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
         if (!found)
@@ -184,7 +239,8 @@ PictureSource resourcePictures()
         const void* bytes = loaded ? LockResource(loaded) : nullptr;
         if (!bytes)
             return {};
-        return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
+        // A resource stays where it is for as long as the executable is loaded.
+        return PictureBytes::kept(std::string_view(static_cast<const char*>(bytes), SizeofResource(module, found)));
     };
 }
 
@@ -249,14 +305,7 @@ const Dib& GdiPaintCache::picture(const Picture& picture, bool transparent)
     auto key = std::make_pair(picture.resource, transparent);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Dib dib = decode(source_(picture.resource));
-        if (!dib.empty() && transparent) {
-            keyOutBackdrop(dib);
-            dib.setHasAlpha(true);
-        } else if (!dib.empty()) {
-            dib.setHasAlpha(anyClear(dib));
-        }
-        it = pictures_.emplace(std::move(key), std::move(dib)).first;
+        it = pictures_.emplace(std::move(key), decode(source_(picture.resource).bytes(), transparent)).first;
     }
     return it->second;
 }

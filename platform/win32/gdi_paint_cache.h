@@ -1,5 +1,6 @@
 // What painting with GDI needs, made once: each font the forms name, each caption's measure in it, and each
-// picture decoded from its PNG (and each size it is drawn at) as a 32-bit bitmap ready for AlphaBlend.
+// picture decoded from its PNG (and each size it is drawn at): a 32-bit bitmap ready for AlphaBlend where some
+// pixel lets what lies under it show, else a 24-bit one, a quarter smaller, which BitBlt copies as it is.
 #pragma once
 
 #include "core/element.h"
@@ -13,40 +14,67 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include <windows.h>
 
 namespace platform {
 
-// A bitmap of ours: a DIB section of premultiplied BGRA pixels, deleted with its owner.
+// A bitmap of ours: a DIB section of premultiplied BGRA pixels (or BGR ones, 24 bits a pixel), deleted with its
+// owner.
 class Dib {
 public:
     Dib() = default;
-    Dib(int width, int height);
+    Dib(int width, int height, int bitsPerPixel = 32);
     ~Dib();
     Dib(Dib&& other) noexcept;
     Dib& operator=(Dib&& other) noexcept;
 
     HBITMAP handle() const { return bitmap_; }
-    std::uint32_t* pixels() const { return pixels_; }
+    // The pixels of a 32-bit bitmap, row after row.
+    std::uint32_t* pixels() const { return static_cast<std::uint32_t*>(bits_); }
+    // The rows as they lie in memory: each one starts on a 4-byte boundary.
+    BYTE* bits() const { return static_cast<BYTE*>(bits_); }
+    int stride() const { return ((width_ * bitsPerPixel_ + 31) / 32) * 4; }
+    int bitsPerPixel() const { return bitsPerPixel_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return !bitmap_; }
     // Whether some pixel lets what lies under it show.
     bool hasAlpha() const { return hasAlpha_; }
     void setHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }
-    std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+    std::size_t bytes() const { return static_cast<std::size_t>(stride()) * static_cast<std::size_t>(height_); }
 
 private:
     HBITMAP bitmap_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;
+    void* bits_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    int bitsPerPixel_ = 32;
     bool hasAlpha_ = false;
 };
 
+// The bytes of a picture file: read into memory of their own, or seen where they are kept for the program's life
+// (the executable's resources, which are not copied only to be decoded).
+class PictureBytes {
+public:
+    PictureBytes() = default;
+    PictureBytes(std::string owned) : owned_(std::move(owned)) {}
+    static PictureBytes kept(std::string_view bytes)
+    {
+        PictureBytes seen;
+        seen.kept_ = bytes;
+        return seen;
+    }
+    std::string_view bytes() const { return kept_.empty() ? std::string_view(owned_) : kept_; }
+
+private:
+    std::string owned_;
+    std::string_view kept_;
+};
+
 // The bytes of the picture file of a name ("fur" for fur.png), or nothing when there is none.
-using PictureSource = std::function<std::string(const std::string& name)>;
+using PictureSource = std::function<PictureBytes(const std::string& name)>;
 // The pictures built into the executable as RCDATA resources, named by the picture's name in capitals.
 PictureSource resourcePictures();
 

@@ -1,11 +1,11 @@
 // Push buttons, and the flat buttons drawn by the dialog: a caption over the page, a frame under the mouse.
 #include "core/controls.h"
+#include "win32/common_controls.h"
 #include "win32/dialog_painting.h"
 #include "win32/native_controls.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
-#include <commctrl.h>
 
 namespace platform {
 
@@ -20,10 +20,10 @@ public:
     NativeButton(Button& button, HWND hwnd, ControlHost& host) : NativeControl(button, hwnd, host), button_(button)
     {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(host.painting().font(button.font())), FALSE);
-        SetWindowSubclass(hwnd, &NativeButton::input, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
+        commonControls::setSubclass(hwnd, &NativeButton::input, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
         follow();
     }
-    ~NativeButton() override { RemoveWindowSubclass(hwnd(), &NativeButton::input, kInputSubclass); }
+    ~NativeButton() override { commonControls::removeSubclass(hwnd(), &NativeButton::input, kInputSubclass); }
 
     void command(WORD code) override
     {
@@ -70,11 +70,11 @@ private:
         if (message == WM_GETDLGCODE && lParam) {
             const MSG& key = *reinterpret_cast<const MSG*>(lParam);
             if ((key.message == WM_KEYDOWN || key.message == WM_CHAR) && (key.wParam == VK_RETURN))
-                return DLGC_WANTMESSAGE | DefSubclassProc(hwnd, message, wParam, lParam);
+                return DLGC_WANTMESSAGE | commonControls::defaultProcedure(hwnd, message, wParam, lParam);
         }
         // A flat button shows its frame while the mouse is over it.
         if (!button.button_.flat())
-            return DefSubclassProc(hwnd, message, wParam, lParam);
+            return commonControls::defaultProcedure(hwnd, message, wParam, lParam);
         if (message == WM_MOUSEMOVE && !button.hot_) {
             button.hot_ = true;
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
@@ -84,7 +84,7 @@ private:
             button.hot_ = false;
             InvalidateRect(hwnd, nullptr, FALSE);
         }
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        return commonControls::defaultProcedure(hwnd, message, wParam, lParam);
     }
 
     Button& button_;

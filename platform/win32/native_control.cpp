@@ -3,11 +3,11 @@
 
 #include "core/controls.h"
 #include "core/event_loop.h"
+#include "win32/common_controls.h"
 #include "win32/native_controls.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
-#include <commctrl.h>
 
 namespace platform {
 
@@ -25,13 +25,13 @@ bool ctrlTab(const MSG& message)
 NativeControl::NativeControl(Element& element, HWND hwnd, ControlHost& host)
     : element_(element), hwnd_(hwnd), host_(host)
 {
-    SetWindowSubclass(hwnd_, &NativeControl::keys, kKeysSubclass, reinterpret_cast<DWORD_PTR>(this));
+    commonControls::setSubclass(hwnd_, &NativeControl::keys, kKeysSubclass, reinterpret_cast<DWORD_PTR>(this));
 }
 
 NativeControl::~NativeControl()
 {
     element_.setChangeListener(nullptr);
-    RemoveWindowSubclass(hwnd_, &NativeControl::keys, kKeysSubclass);
+    commonControls::removeSubclass(hwnd_, &NativeControl::keys, kKeysSubclass);
     DestroyWindow(hwnd_);
 }
 
@@ -55,12 +55,12 @@ LRESULT CALLBACK NativeControl::keys(HWND hwnd, UINT message, WPARAM wParam, LPA
 {
     auto& control = *reinterpret_cast<NativeControl*>(self);
     if (message == WM_GETDLGCODE && lParam && ctrlTab(*reinterpret_cast<const MSG*>(lParam)))
-        return DLGC_WANTMESSAGE | DefSubclassProc(hwnd, message, wParam, lParam);
+        return DLGC_WANTMESSAGE | commonControls::defaultProcedure(hwnd, message, wParam, lParam);
     if (message == WM_KEYDOWN && wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
         control.host_.turnPage(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return 0;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return commonControls::defaultProcedure(hwnd, message, wParam, lParam);
 }
 
 HWND createChild(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle, HWND parent,

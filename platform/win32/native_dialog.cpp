@@ -5,13 +5,13 @@
 #include "core/controls.h"
 #include "core/event_loop.h"
 #include "core/form.h"
+#include "win32/common_controls.h"
 #include "win32/dialog_painting.h"
 #include "win32/dialog_window.h"
 #include "win32/native_tabs.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
-#include <commctrl.h>
 
 namespace platform {
 
@@ -61,8 +61,7 @@ void addStyle(HWND hwnd, DWORD style)
 NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache)
     : form_(form), loop_(loop), painting_(cache)
 {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
+    commonControls::initialise(ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS);
     // A window of the dialog class proper, so that the dialog manager keeps the focus, the default button and
     // the keyboard's navigation as in any dialog of the system.
     registerClass(kDialogWindowClass, &NativeDialog::dialogProcedure, DLGWINDOWEXTRA);

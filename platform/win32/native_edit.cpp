@@ -2,12 +2,12 @@
 // the text follows the model both ways.
 #include "core/controls.h"
 #include "core/form.h"
+#include "win32/common_controls.h"
 #include "win32/dialog_painting.h"
 #include "win32/native_controls.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
-#include <commctrl.h>
 
 #include <algorithm>
 
@@ -54,11 +54,11 @@ public:
     NativeEdit(Edit& edit, HWND hwnd, ControlHost& host) : NativeControl(edit, hwnd, host), edit_(edit), arrows_(arrowsFor(edit))
     {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(host.painting().font(edit.font())), FALSE);
-        SetWindowSubclass(hwnd, &NativeEdit::procedure, kFilterSubclass, reinterpret_cast<DWORD_PTR>(this));
+        commonControls::setSubclass(hwnd, &NativeEdit::procedure, kFilterSubclass, reinterpret_cast<DWORD_PTR>(this));
         showModelText();
         follow([this] { showModelText(); });
     }
-    ~NativeEdit() override { RemoveWindowSubclass(hwnd(), &NativeEdit::procedure, kFilterSubclass); }
+    ~NativeEdit() override { commonControls::removeSubclass(hwnd(), &NativeEdit::procedure, kFilterSubclass); }
 
     void command(WORD code) override
     {
@@ -108,12 +108,12 @@ private:
         highSurrogate_ = 0;
         // Control characters other than Backspace are the field's own commands (Ctrl+C, Ctrl+V, Ctrl+A...).
         if (key != backspaceCharacter && (key < 0x20 || key == 0x7F))
-            return DefSubclassProc(hwnd(), message, wParam, lParam);
+            return commonControls::defaultProcedure(hwnd(), message, wParam, lParam);
         const char32_t passed = filtered(key);
         if (passed == 0)
             return 0;
         if (passed == backspaceCharacter)
-            return DefSubclassProc(hwnd(), message, backspaceCharacter, lParam);
+            return commonControls::defaultProcedure(hwnd(), message, backspaceCharacter, lParam);
         insert(passed);
         return 0;
     }
@@ -163,7 +163,7 @@ private:
         default:
             break;
         }
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        return commonControls::defaultProcedure(hwnd, message, wParam, lParam);
     }
 
     Edit& edit_;

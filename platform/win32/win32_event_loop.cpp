@@ -1,5 +1,5 @@
-// The event loop on the Windows message loop: timers and posted calls arrive as messages to a hidden window, so
-// they keep coming inside any message loop, the system's own (a message box, a window being moved) included.
+// The event loop on the Windows message loop: timers wake the loop's own wait, and reach the system's message
+// loops (a message box, a window being moved) as messages to a hidden window, as posted calls do everywhere.
 #include "win32/win32_event_loop.h"
 
 #include "core/timer.h"
@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr UINT kTimersDue = WM_APP + 1;
+// The window timer that stands in for the waitable timer while a message loop of the system's runs.
+constexpr UINT_PTR kBackstopTimer = 1;
 constexpr UINT kCallPosted = WM_APP + 2;
 constexpr const wchar_t* kWindowClass = L"VarnikaLoop";
 
@@ -80,29 +82,15 @@ Win32EventLoop::Win32EventLoop()
         throwLastError("CreateWindowExW");
     periodRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     waitableTimer_ = makeWaitableTimer();
-    stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!stopEvent_)
-        throwLastError("CreateEventW");
-    waiter_ = std::thread([this] { waitForTimers(); });
 }
 
 Win32EventLoop::~Win32EventLoop()
 {
-    SetEvent(stopEvent_);
-    waiter_.join();
-    CloseHandle(stopEvent_);
+    KillTimer(window_, kBackstopTimer);
     CloseHandle(waitableTimer_);
     if (periodRaised_)
         timeEndPeriod(1);
     DestroyWindow(window_);
-}
-
-void Win32EventLoop::waitForTimers()
-{
-    // The waiter only tells the loop's thread; every timer fires there.
-    const HANDLE handles[] = {stopEvent_, waitableTimer_};
-    while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
-        PostMessageW(window_, kTimersDue, 0, 0);
 }
 
 LRESULT CALLBACK Win32EventLoop::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -114,6 +102,12 @@ LRESULT CALLBACK Win32EventLoop::procedure(HWND hwnd, UINT message, WPARAM wPara
     auto* self = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self) {
         switch (message) {
+        case WM_TIMER:
+            // A window timer repeats until it is killed; the next wake sets it again.
+            KillTimer(hwnd, kBackstopTimer);
+            self->wakeArmed_ = {};
+            self->fireDueTimers();
+            return 0;
         case kTimersDue:
             self->fireDueTimers();
             return 0;
@@ -150,11 +144,20 @@ void Win32EventLoop::scheduleWake()
         PostMessageW(window_, kTimersDue, 0, 0);
         return;
     }
+    // Each call is a request to Wine's server (a system call on Windows), and a pass over the timers asks for the
+    // same wake once for each timer it fires.
+    if (earliest == wakeArmed_)
+        return;
     // Relative, in units of 100 ns; rounded up, so that the wake never comes before the timer is due.
     LARGE_INTEGER due;
     due.QuadPart = -((wait.count() + 99) / 100);
     if (!SetWaitableTimer(waitableTimer_, &due, 0, nullptr, nullptr, FALSE))
         throwLastError("SetWaitableTimer");
+    // Rounded up as well; the system makes anything under its least interval that interval.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    if (!SetTimer(window_, kBackstopTimer, static_cast<UINT>(std::min<long long>(ms, USER_TIMER_MAXIMUM)), nullptr))
+        throwLastError("SetTimer");
+    wakeArmed_ = earliest;
 }
 
 void Win32EventLoop::fireDueTimers()
@@ -205,8 +208,21 @@ void Win32EventLoop::runPostedCall()
 bool Win32EventLoop::processNextMessage()
 {
     MSG message;
-    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-        PostQuitMessage(0);
+    for (;;) {
+        // The timer first when both are there: a steady stream of messages must not hold the timers up.
+        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &waitableTimer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0) {
+            wakeArmed_ = {};
+            fireDueTimers();
+            return true;
+        }
+        if (woke == WAIT_FAILED)
+            throwLastError("MsgWaitForMultipleObjectsEx");
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            break;
+    }
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
         return false;
     }
     if (message.hwnd) {

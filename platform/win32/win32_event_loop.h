@@ -1,5 +1,5 @@
-// The event loop on the Windows message loop: timers and posted calls arrive as messages to a hidden window, so
-// they keep coming inside any message loop, the system's own (a message box, a window being moved) included.
+// The event loop on the Windows message loop: timers wake the loop's own wait, and reach the system's message
+// loops (a message box, a window being moved) as messages to a hidden window, as posted calls do everywhere.
 #pragma once
 
 #include "core/event_loop.h"
@@ -9,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <unordered_map>
 
 #include <windows.h>
@@ -25,7 +24,10 @@ public:
 
     // 1 ms. The system's tick (SetTimer, about 15.6 ms) would stretch the 90 steps of a shuffle at the fastest
     // pace from a tenth of a second to a second and a half, so the loop raises the system's timer resolution to
-    // 1 ms with timeBeginPeriod for as long as it lives and wakes for the earliest due timer on a waitable timer.
+    // 1 ms with timeBeginPeriod for as long as it lives and wakes for the earliest due timer on a waitable timer
+    // that its own loops wait on beside the messages. Inside a message loop of the system's, which waits for
+    // messages alone, the timers come from a window timer at its least interval (10 ms) instead: a thread to
+    // turn the waitable timer into messages would cost more memory under Wine than the rest of the loop.
     // Nothing polls: between events the process sleeps in the system's waits.
     std::chrono::milliseconds timerResolution() const override { return std::chrono::milliseconds{1}; }
     void armTimer(Timer& timer) override;
@@ -53,15 +55,14 @@ private:
     void runPostedCall();
     // Sets the waitable timer for the earliest due timer.
     void scheduleWake();
-    void waitForTimers();
 
     HWND window_ = nullptr;
     bool periodRaised_ = false;
     HANDLE waitableTimer_ = nullptr;
-    HANDLE stopEvent_ = nullptr;
-    std::thread waiter_;
     std::unordered_map<Timer*, Armed> armed_;
     std::uint64_t sequence_ = 0;
+    // The wake both timers are set for and have not yet given; none once either has.
+    Clock::time_point wakeArmed_{};
     std::deque<std::function<void()>> calls_;
     bool quitting_ = false;
 };

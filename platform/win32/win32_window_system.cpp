@@ -7,6 +7,7 @@
 #include "win32/dialog_window.h"
 #include "win32/form_window.h"
 #include "win32/last_error.h"
+#include "winapi/system_function.h"
 #include "winapi/utf16.h"
 
 #include <shellapi.h>
@@ -177,8 +178,10 @@ void Win32WindowSystem::releaseCursor()
 
 void Win32WindowSystem::openWithDesktop(std::string_view target)
 {
-    // Addresses and files go to the shell as they are; no command line is ever built from the text.
-    ShellExecuteW(nullptr, L"open", winapi::toUtf16(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Addresses and files go to the shell as they are; no command line is ever built from the text. The shell
+    // is loaded here, at the first of these, and not at every start of the screensaver.
+    const auto shellExecute = winapi::systemFunction<decltype(::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    shellExecute(nullptr, L"open", winapi::toUtf16(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void Win32WindowSystem::startProgram(const std::string& executable)

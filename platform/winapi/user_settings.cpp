@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/os_path.h"
 #include "core/redirected_file.h"
+#include "winapi/system_function.h"
 #include "winapi/user_data.h"
 
 #include <memory>
@@ -32,7 +33,10 @@ bool isFolder(const std::filesystem::path& path)
 std::filesystem::path userDataFolder()
 {
     wchar_t* folder = nullptr;
-    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder);
+    // Asked only where the program's folder is closed to the user: the shell is loaded then, not at every start.
+    const auto knownFolderPath =
+        winapi::systemFunction<decltype(::SHGetKnownFolderPath)>(L"shell32.dll", "SHGetKnownFolderPath");
+    const HRESULT result = knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder);
     const std::unique_ptr<wchar_t, decltype(&::CoTaskMemFree)> owned(folder, &::CoTaskMemFree);
     if (FAILED(result) || folder == nullptr)
         return {};

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <objbase.h>
+#include <wincodec.h>
 
 using platform::Color;
 using platform::Dib;
@@ -78,6 +81,43 @@ protected:
     void TearDown() override { CoUninitialize(); }
 };
 
+// The picture file's pixels (RRGGBB) at a size, as the imaging component decodes and smooths them in 32 bits a
+// pixel, apart from any cache: what drawing the picture must show.
+std::vector<std::uint32_t> imagingComponentPixels(const std::string& name, Size size)
+{
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    IWICBitmapScaler* scaler = nullptr;
+    std::string bytes = readPictureFile(name);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    const UINT stride = static_cast<UINT>(size.width) * 4;
+    const bool read =
+        SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) &&
+        SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(factory->CreateBitmapScaler(&scaler)) &&
+        SUCCEEDED(scaler->Initialize(converter, static_cast<UINT>(size.width), static_cast<UINT>(size.height),
+                                     WICBitmapInterpolationModeFant)) &&
+        SUCCEEDED(scaler->CopyPixels(nullptr, stride, stride * static_cast<UINT>(size.height),
+                                     reinterpret_cast<BYTE*>(pixels.data())));
+    for (IUnknown* object : std::initializer_list<IUnknown*>{scaler, converter, frame, decoder, stream, factory})
+        if (object)
+            object->Release();
+    if (!read)
+        pixels.clear();
+    for (std::uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFFu;
+    return pixels;
+}
+
 const Picture barrel{"barrel_39x40", {39, 40}};
 const Picture gradient{"gradient", {256, 16}};
 constexpr Color red{255, 0, 0};
@@ -143,6 +183,27 @@ TEST_F(GdiPainterTest, AScaledPictureIsMadeOnceAtItsSize)
     EXPECT_EQ(&cache.scaled(barrel, false, {78, 80}), &twice);
     EXPECT_EQ(&cache.scaled(barrel, false, {39, 40}), &cache.picture(barrel, false)) << "its own size is itself";
     EXPECT_TRUE(cache.picture({"no_such_picture", {10, 10}}, false).empty());
+}
+
+TEST_F(GdiPainterTest, AnOpaquePictureShowsEveryPixelAsDecodedAtItsOwnSizeAndScaled)
+{
+    // Rows of an odd width in memory, and a size between the picture's own and twice it.
+    for (const Size size : {Size{39, 40}, Size{57, 58}}) {
+        SCOPED_TRACE(size.width);
+        const std::vector<std::uint32_t> expected = imagingComponentPixels(barrel.resource, size);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(size.width * size.height));
+        GdiPaintCache cache(readPictureFile);
+        Canvas canvas(size.width, size.height, red);
+        {
+            GdiPainter painter(canvas.dc(), cache);
+            painter.drawPicture({0, 0, size.width, size.height}, barrel, size, false);
+        }
+        int wrong = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                wrong += canvas.at(x, y) != expected[static_cast<std::size_t>(y * size.width + x)];
+        EXPECT_EQ(wrong, 0) << "pixels unlike the imaging component's";
+    }
 }
 
 TEST_F(GdiPainterTest, TextStaysInsideWhatMeasuringItSays)
