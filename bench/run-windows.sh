@@ -10,15 +10,8 @@
 # so that nothing of an earlier run is counted. Peak memory is the program's own process (VmHWM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=3
-seconds=60
-while [ $# -gt 0 ]; do
-  case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: bash bench/run-windows.sh [--runs N] [--seconds S]" >&2; exit 2 ;;
-  esac
-done
+source bench/options.sh
+read_run_options "$@"
 
 # The cross build and its Wine prefix, made as for the tests; -N lists the tests instead of running them.
 bash scripts/build-windows.sh -N >/dev/null

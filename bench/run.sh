@@ -5,15 +5,8 @@
 #   bash bench/run.sh [--runs N] [--seconds S]    (3 runs of 60 s by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=3
-seconds=60
-while [ $# -gt 0 ]; do
-  case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: bash bench/run.sh [--runs N] [--seconds S]" >&2; exit 2 ;;
-  esac
-done
+source bench/options.sh
+read_run_options "$@"
 
 source bench/common.sh
 build_release varnika varnika_floor varnika_headless_games varnika_phases

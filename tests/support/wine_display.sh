@@ -88,19 +88,27 @@ before() { ((${EPOCHREALTIME/./} < $1)); }
 # The deadline $1 seconds from now.
 deadline_in() { echo $((${EPOCHREALTIME/./} + $1 * 1000000)); }
 
-# Waits up to $3 seconds for a visible window of process $1 whose title is exactly $2; prints its id.
-wait_window_named() {
-  local pid=$1 name=$2 deadline w
-  deadline=$(deadline_in "$3")
+# Waits up to $2 seconds for a visible window of process $1 of which the command that follows them holds, given
+# the window's id last; prints its id.
+wait_window_where() {
+  local pid=$1 deadline w
+  deadline=$(deadline_in "$2")
+  shift 2
   while before "$deadline"; do
     for w in $(windows_of "$pid"); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$name" ] && { echo "$w"; return 0; }
+      "$@" "$w" && { echo "$w"; return 0; }
     done
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
 }
+
+# Whether window $2's title is exactly $1.
+titled() { [ "$(xdotool getwindowname "$2" 2>/dev/null)" = "$1" ]; }
+
+# Waits up to $3 seconds for a visible window of process $1 whose title is exactly $2; prints its id.
+wait_window_named() { wait_window_where "$1" "$3" titled "$2"; }
 
 # Waits up to $3 seconds for the window $2 of process $1 to go from the screen; false if it stays.
 wait_window_gone() {
@@ -133,19 +141,11 @@ click_dialog_ok() {
   xdotool mousemove $((X + side + 24 + 44)) $((Y + HEIGHT - 333 - side + 304 + 12)) click 1
 }
 
+# Whether window $1 covers the whole screen.
+covers_screen() { [ "$(geometry_of "$1")" = "0,0,1024,768" ]; }
+
 # Waits up to $2 seconds for a visible window of process $1 that covers the whole screen; prints its id.
-wait_full_screen() {
-  local pid=$1 deadline w
-  deadline=$(deadline_in "$2")
-  while before "$deadline"; do
-    for w in $(windows_of "$pid"); do
-      [ "$(geometry_of "$w")" = "0,0,1024,768" ] && { echo "$w"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+wait_full_screen() { wait_window_where "$1" "$2" covers_screen; }
 
 # Where window $1 is on the screen and its size: "x,y,width,height".
 geometry_of() {
