@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "app/pictures.h"
 #include "core/application.h"
+#include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/keys.h"
 #include "core/os_path.h"
@@ -127,6 +128,7 @@ TForm3::TForm3(platform::Application& application, Forms& forms)
     SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
     SpeedButton5.OnClick = [this] { SpeedButton5Click(); };
     Edit1.OnKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
+    Edit2.OnKeyPress = [this](char32_t& key) { Edit2KeyPress(key); };
 }
 
 Choice& TForm3::pace(int k)
@@ -257,6 +259,14 @@ void TForm3::Edit1KeyPress(char32_t& key)
         return;
     }
     key = 0;
+}
+
+// The currency word goes into a file of Windows-1251 text: a character that the code page cannot hold would be
+// saved as "?", so it never enters the field, typed or pasted.
+void TForm3::Edit2KeyPress(char32_t& key)
+{
+    if (key != platform::backspaceCharacter && !platform::cp1251::encodable(key))
+        key = 0;
 }
 
 void TForm3::Timer1Timer()

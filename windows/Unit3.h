@@ -93,6 +93,7 @@ public:
     void SpeedButton3Click();
     void SpeedButton5Click();
     void Edit1KeyPress(char32_t& key);
+    void Edit2KeyPress(char32_t& key);
     void Timer1Timer();
 
 private:

@@ -2,6 +2,7 @@
 // the logo, and the 2500 ms timer after which the next game is set up.
 #include "windows/result_frame.h"
 
+#include "app/Unit1.h"
 #include "app/pictures.h"
 #include "core/application.h"
 #include "engine/Unit2.h"
@@ -24,6 +25,9 @@ ResultFrame::ResultFrame(platform::Application& application, std::string name, F
     Image1.setAutoSize(true);
     Image1.setPicture(pictures::logo);
     OnActivate = [this] { FormActivate(); };
+    // A touch ends the screensaver while the window stands as it does on the table: at the fastest pace a result
+    // window is up most of the time, and a screensaver that ignores the keys then is one the user cannot end.
+    passInputTo(*forms.Form1);
     // Only the timer closes the window: closed any other way, the reset would never run and the table would
     // stand still on the finished game.
     OnCloseQuery = [](bool& canClose) { canClose = false; };

@@ -6,6 +6,7 @@
 #include "core/os_path.h"
 #include "core/unsaved_files.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -92,17 +93,34 @@ void Application::showException(std::exception_ptr error)
     } catch (...) {
         message = "Unknown error";
     }
-    const std::string text = errorBoxText(std::move(message));
-    if (errorBoxOpen_) {
+    std::string text = errorBoxText(std::move(message));
+    const bool seen = errorsShown_.contains(text) || std::ranges::find(errorsWaiting_, text) != errorsWaiting_.end();
+    if (seen || terminated_) {
         environment_.printError(title_ + ": " + text);
         return;
     }
+    errorsWaiting_.push_back(std::move(text));
+    if (!errorBoxOpen_)
+        showErrorBoxes();
+}
+
+void Application::showErrorBoxes()
+{
     errorBoxOpen_ = true;
     struct Closed {
         bool& open;
         ~Closed() { open = false; }
     } closed{errorBoxOpen_};
-    windows_.errorBox(boxOwner(), title_, text);
+    while (!errorsWaiting_.empty()) {
+        const std::string text = std::move(errorsWaiting_.front());
+        errorsWaiting_.pop_front();
+        errorsShown_.insert(text);
+        // A run the user has ended shows no more boxes; what waited is not lost.
+        if (terminated_)
+            environment_.printError(title_ + ": " + text);
+        else
+            windows_.errorBox(boxOwner(), title_, text);
+    }
 }
 
 MessageResult Application::messageBox(std::string_view text, std::string_view caption, MessageButtons buttons)
@@ -112,7 +130,11 @@ MessageResult Application::messageBox(std::string_view text, std::string_view ca
 
 const Form* Application::boxOwner() const
 {
-    return modalForm() ? modalForm() : mainForm_;
+    for (auto it = modalForms_.rbegin(); it != modalForms_.rend(); ++it) {
+        if (!(*it)->inputTarget())
+            return *it;
+    }
+    return mainForm_;
 }
 
 void Application::writeLine(std::FILE* stream, std::string_view line)

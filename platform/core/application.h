@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,17 +101,20 @@ public:
     std::int64_t secondsNow() const { return environment_.secondsNow(); }
     LocalTime localTimeNow() const { return environment_.localTimeNow(); }
 
-    // The error box: the message with a full stop added where it has none, a stop icon, OK, the title. Only
-    // one stands at a time: an error that comes while it is open goes to standard error, so that a failure
-    // repeated at every game cannot pile up boxes that the keyboard has to answer one by one.
+    // The error box: the message with a full stop added where it has none, a stop icon, OK, the title. Each
+    // text has one box a run: a failure that comes back (a save that fails at every game) goes to the error
+    // line from then on, so that the keys a user presses end the screensaver instead of answering box after
+    // box. Only one box stands at a time; a different failure that comes while it is open has its box when it
+    // is answered.
     void showException(std::exception_ptr error);
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageButtons buttons);
     // Writes a line to standard output.
     void printLine(std::string_view line) const { environment_.printLine(line); }
-    // Writes a line about a failure that has no box of its own to standard error.
+    // Writes a line about a failure that has no box of its own to standard error (on Windows, to the log).
     void printError(std::string_view line) const { environment_.printError(line); }
 
-    // The modal window on top, if one is up: the other forms take no input meanwhile.
+    // The modal window on top, if one is up: the other forms take no input meanwhile, except the one it hands
+    // its input to.
     Form* modalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
     void beginModal(Form& form) { modalForms_.push_back(&form); }
     void endModal(Form& form) { std::erase(modalForms_, &form); }
@@ -126,8 +131,10 @@ public:
     void standAside();
 
 private:
-    // The window a box stands above: the modal window on top, else the main form.
+    // The window a box stands above: the modal window on top that takes its own input, else the main form. A
+    // result window is left out: it closes by its timer while the box may still stand.
     const Form* boxOwner() const;
+    void showErrorBoxes();
     static void writeLine(std::FILE* stream, std::string_view line);
 
     struct OwnedBase {
@@ -151,6 +158,9 @@ private:
     std::vector<Form*> modalForms_;
     bool terminated_ = false;
     bool errorBoxOpen_ = false;
+    // The texts that have had their box this run, and those waiting for the open box to be answered.
+    std::set<std::string> errorsShown_;
+    std::deque<std::string> errorsWaiting_;
 };
 
 // The error box's text: a full stop is added to a message that does not end in one.

@@ -87,6 +87,12 @@ char32_t decodeUtf8(std::string_view s, std::size_t& consumed)
 
 } // namespace
 
+bool encodable(char32_t c)
+{
+    // '?' is the one byte that stands both for itself and for what the code page lacks.
+    return c == U'?' || fromCodePoint(c) != '?';
+}
+
 std::string toUtf8(std::string_view bytes)
 {
     std::string out;

@@ -104,51 +104,82 @@ void Form::activated()
 bool Form::acceptsInput() const
 {
     const Form* modal = application_.modalForm();
-    return shown_ && (!modal || modal == this);
+    return shown_ && (!modal || modal == this || modal->inputTarget_ == this);
+}
+
+Point Form::inTarget(Point at) const
+{
+    const Rect here = clientRect_, there = inputTarget_->clientRect();
+    return {at.x + here.left - there.left, at.y + here.top - there.top};
 }
 
 void Form::keyDown(Key key)
 {
-    if (acceptsInput() && OnKeyDown)
+    if (!acceptsInput())
+        return;
+    if (inputTarget_)
+        inputTarget_->keyDown(key);
+    else if (OnKeyDown)
         OnKeyDown(key);
 }
 
 void Form::keyPress(char32_t key)
 {
-    if (acceptsInput() && OnKeyPress)
+    if (!acceptsInput())
+        return;
+    if (inputTarget_)
+        inputTarget_->keyPress(key);
+    else if (OnKeyPress)
         OnKeyPress(key);
 }
 
 void Form::keyUp(Key key)
 {
-    if (acceptsInput() && OnKeyUp)
+    if (!acceptsInput())
+        return;
+    if (inputTarget_)
+        inputTarget_->keyUp(key);
+    else if (OnKeyUp)
         OnKeyUp(key);
+}
+
+Element* Form::elementTaking(Point at) const
+{
+    return acceptsInput() && !inputTarget_ ? elementAt(at) : nullptr;
 }
 
 void Form::mouseClick(Point at)
 {
-    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (inputTarget_ && acceptsInput())
+        return inputTarget_->mouseClick(inTarget(at));
+    Element* element = elementTaking(at);
     if (element && element->OnClick)
         element->OnClick();
 }
 
 void Form::mouseDoubleClick(Point at)
 {
-    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (inputTarget_ && acceptsInput())
+        return inputTarget_->mouseDoubleClick(inTarget(at));
+    Element* element = elementTaking(at);
     if (element && element->OnDblClick)
         element->OnDblClick();
 }
 
 void Form::mouseContextMenu(Point at)
 {
-    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (inputTarget_ && acceptsInput())
+        return inputTarget_->mouseContextMenu(inTarget(at));
+    Element* element = elementTaking(at);
     if (element && element->OnContextPopup)
         element->OnContextPopup();
 }
 
 void Form::mouseMove(Point at)
 {
-    Element* element = acceptsInput() ? elementAt(at) : nullptr;
+    if (inputTarget_ && acceptsInput())
+        return inputTarget_->mouseMove(inTarget(at));
+    Element* element = elementTaking(at);
     if (element && element->OnMouseMove) {
         const Rect r = element->formBounds();
         element->OnMouseMove({at.x - r.left, at.y - r.top});

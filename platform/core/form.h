@@ -97,8 +97,15 @@ public:
     void clientAreaChanged(Rect rect);
     void activated();
 
+    // A window that hands every key and mouse event it gets to another form, which keeps taking its own input
+    // while this one stands modally over it: the screensaver's result windows, during which a touch must still
+    // end the screensaver. A mouse event goes where it lies on the screen, in the other form's coordinates.
+    void passInputTo(Form& target) { inputTarget_ = &target; }
+    Form* inputTarget() const { return inputTarget_; }
+
     // Input from the window system, in form coordinates. A form under a modal window of the program takes
-    // none: keys go to its handlers, mouse events to the element they reach.
+    // none, unless that window hands its input to it: keys go to its handlers, mouse events to the element
+    // they reach.
     bool acceptsInput() const;
     void keyDown(Key key);
     void keyPress(char32_t key);
@@ -118,6 +125,10 @@ public:
 
 private:
     friend class Element;
+    // A point of this form's where it lies on the input target.
+    Point inTarget(Point at) const;
+    // The element of this form that a mouse event at the point reaches, if the form takes input itself.
+    Element* elementTaking(Point at) const;
     void adopt(Element& element);
     void disown(Element& element);
     void layoutAligned();
@@ -136,6 +147,7 @@ private:
     bool shown_ = false;
     bool modal_ = false;
     std::function<void()> endModal_;
+    Form* inputTarget_ = nullptr;
 };
 
 } // namespace platform

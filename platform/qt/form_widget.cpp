@@ -88,7 +88,8 @@ void FormWidget::formChanged()
         flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
     if (windowFlags() != flags)
         setWindowFlags(flags);
-    setWindowModality(form_.modal() ? Qt::ApplicationModal : Qt::NonModal);
+    // A window that hands its input to another form keeps that form's window open to input.
+    setWindowModality(form_.modal() && !form_.inputTarget() ? Qt::ApplicationModal : Qt::NonModal);
 
     if (form_.windowState() == WindowState::Maximized) {
         // Borderless and maximised: the window covers the whole screen, panels included.

@@ -8,6 +8,7 @@
 #include "qt/control_widgets.h"
 #include "qt/dialog_widget.h"
 #include "qt/form_widget.h"
+#include "qt/x11_focus.h"
 
 #include <algorithm>
 
@@ -58,13 +59,17 @@ void QtWindowSystem::showForm(Form& form)
     form.view()->formChanged();
     if (form.modal()) {
         standAbove(widget, form.application().mainForm());
+        // A window that hands its input to the table lets the table's held pointer reach it from over it too.
+        if (form.inputTarget())
+            confinement_.alsoFor(widget);
         widget.show();
+        raiseOpenBox();
         return;
     }
     // The window appears once the loop runs, after the activation posted before it: a start that
     // ends at once (preview) never draws, and a maximised start never shows its design size.
     QPointer<QWidget> guarded(&widget);
-    loop_.post([guarded, &form] {
+    loop_.post([this, guarded, &form] {
         if (!guarded || !form.shown())
             return;
         // A window placed wholly off the screens (the table behind the settings dialog) would show nothing
@@ -76,6 +81,7 @@ void QtWindowSystem::showForm(Form& form)
         else
             guarded->show();
         guarded->activateWindow();
+        raiseOpenBox();
     });
 }
 
@@ -114,11 +120,17 @@ void QtWindowSystem::giveKeyboardBack(const Form* anyForm) const
 {
     if (!anyForm || loop_.quitting())
         return;
+    if (openBox_ && openBox_->isVisible()) {
+        raiseOpenBox();
+        return;
+    }
     QWidget* next = QApplication::activeModalWidget();
     if (!next)
         next = windowOnScreen(anyForm->application().mainForm());
-    if (next && next->isVisible())
+    if (next && next->isVisible()) {
         next->activateWindow();
+        takeKeyboardNow(*next);
+    }
 }
 
 void QtWindowSystem::releaseForm(Form& form)
@@ -186,12 +198,39 @@ QString fromUtf8(std::string_view text)
 
 } // namespace
 
+int QtWindowSystem::execBox(QMessageBox& box, const Form* owner)
+{
+    // Above every window of the program, a full-screen table and a result window shown after it included, and
+    // in the middle of the primary screen, where a user who sees only the table looks.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    standAbove(box, owner);
+    box.adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
+    const QPointer<QMessageBox> outer = openBox_;
+    openBox_ = &box;
+    // The keyboard comes back as soon as the box is answered: its loop may end only later, when a result window
+    // opened behind it has closed, and keys meanwhile would reach no window of ours.
+    QObject::connect(&box, &QDialog::finished, &box, [this, owner] { giveKeyboardBack(owner); });
+    const int answer = box.exec();
+    openBox_ = outer;
+    giveKeyboardBack(owner);
+    return answer;
+}
+
+void QtWindowSystem::raiseOpenBox() const
+{
+    if (openBox_ && openBox_->isVisible()) {
+        openBox_->raise();
+        openBox_->activateWindow();
+        takeKeyboardNow(*openBox_);
+    }
+}
+
 void QtWindowSystem::errorBox(const Form* owner, std::string_view title, std::string_view text)
 {
     QMessageBox box(QMessageBox::Critical, fromUtf8(title), fromUtf8(text), QMessageBox::Ok);
-    standAbove(box, owner);
-    box.exec();
-    giveKeyboardBack(owner);
+    execBox(box, owner);
 }
 
 MessageResult QtWindowSystem::messageBox(const Form* owner, std::string_view title, std::string_view text,
@@ -199,10 +238,7 @@ MessageResult QtWindowSystem::messageBox(const Form* owner, std::string_view tit
 {
     const auto qtButtons = buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
     QMessageBox box(QMessageBox::NoIcon, fromUtf8(title), fromUtf8(text), qtButtons);
-    standAbove(box, owner);
-    const int answer = box.exec();
-    giveKeyboardBack(owner);
-    return answer == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    return execBox(box, owner) == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 
 } // namespace platform

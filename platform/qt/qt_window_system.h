@@ -6,6 +6,8 @@
 #include "qt/qt_painter.h"
 #include "qt/x11_cursor.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -44,6 +46,10 @@ private:
     // After a box or a modal window of ours closes, the keyboard goes to the modal window still up, else to
     // the main form: with no window manager nobody else would give it back, and keys would end nowhere.
     void giveKeyboardBack(const Form* anyForm) const;
+    // A window of ours shown while a box stands must not cover it: the box comes back on top, with the keyboard.
+    void raiseOpenBox() const;
+    // Runs a box of the system's in the middle of the primary screen, above every window of ours.
+    int execBox(QMessageBox& box, const Form* owner);
 
     EventLoop& loop_;
     PaintCache cache_;
@@ -51,6 +57,7 @@ private:
     std::map<Form*, std::unique_ptr<QWidget>> widgets_;
     X11CursorConfinement confinement_;
     bool cursorHidden_ = false;
+    QPointer<QMessageBox> openBox_;
 };
 
 } // namespace platform

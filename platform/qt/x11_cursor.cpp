@@ -20,29 +20,48 @@ void PointerHold::hold(QWidget& window, Rect screenRect)
     window.installEventFilter(this);
 }
 
+void PointerHold::holdFor(QWidget& other)
+{
+    if (!window_ || &other == window_)
+        return;
+    std::erase_if(others_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    if (std::find(others_.begin(), others_.end(), &other) != others_.end())
+        return;
+    others_.emplace_back(&other);
+    other.installEventFilter(this);
+}
+
 void PointerHold::release()
 {
     if (window_)
         window_->removeEventFilter(this);
+    for (const QPointer<QWidget>& other : others_) {
+        if (other)
+            other->removeEventFilter(this);
+    }
+    others_.clear();
     window_ = nullptr;
 }
 
 bool PointerHold::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched != window_ || (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
-                               type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+    if (!window_ || (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+                     type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+        return false;
+    const bool other = watched != window_;
+    if (other && std::find(others_.begin(), others_.end(), watched) == others_.end())
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF global = mouse->globalPosition();
     const QPointF held(std::clamp(global.x(), double(rect_.left), double(rect_.left + rect_.width - 1)),
                        std::clamp(global.y(), double(rect_.top), double(rect_.top + rect_.height - 1)));
-    if (held == global)
+    if (held == global && !other)
         return false;
-    // The same event, moved: it comes back here inside the rectangle and goes on to the window.
-    const QPointF local = mouse->position() + (held - global);
-    QMouseEvent moved(type, local, mouse->scenePosition() + (held - global), held, mouse->button(), mouse->buttons(),
-                      mouse->modifiers(), mouse->pointingDevice());
+    // The same event, moved into the rectangle and given to the held window, where it goes on to the form.
+    const QPointF local = window_->mapFromGlobal(held);
+    QMouseEvent moved(type, local, local, held, mouse->button(), mouse->buttons(), mouse->modifiers(),
+                      mouse->pointingDevice());
     QCoreApplication::sendEvent(window_, &moved);
     return true;
 }
@@ -85,6 +104,9 @@ void X11CursorConfinement::confine(QWidget& window, Rect screenRect)
                                static_cast<unsigned>(screenRect.width), static_cast<unsigned>(screenRect.height), 0,
                                0, InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
     XMapWindow(dpy, confineTo_);
+    // Under everything: it only bounds the pointer. Above the table it would be the window under the pointer, and
+    // a key typed while the focus has gone back to the root (a box of ours just closed) would go to it, unheard.
+    XLowerWindow(dpy, confineTo_);
     XFlush(dpy);
     attemptsLeft_ = 50;
     if (!tryGrab())

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 namespace platform {
 
 // Hands the window its mouse events as if the pointer stood inside a rectangle of the screen: an event from
@@ -16,6 +18,9 @@ namespace platform {
 class PointerHold : public QObject {
 public:
     void hold(QWidget& window, Rect screenRect);
+    // Another window of the program that the pointer may stand over where nothing keeps it in place: its mouse
+    // events go to the held window too, inside the rectangle.
+    void holdFor(QWidget& other);
     void release();
 
 protected:
@@ -23,6 +28,7 @@ protected:
 
 private:
     QPointer<QWidget> window_;
+    std::vector<QPointer<QWidget>> others_;
     Rect rect_{};
 };
 
@@ -41,6 +47,8 @@ public:
     bool available() const { return display_ != nullptr; }
 
     void confine(QWidget& window, Rect screenRect);
+    // A window of the program shown over the confined one hands its mouse events to it.
+    void alsoFor(QWidget& other) { hold_.holdFor(other); }
     void release();
 
 private:

@@ -9,6 +9,7 @@
 #include "store/settings_file.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/last_error.h"
+#include "winapi/error_log.h"
 #include "winapi/utf16.h"
 #include "win32/win32_event_loop.h"
 #include "win32/win32_window_system.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <objbase.h>
@@ -79,6 +81,17 @@ int startFailed(const std::string& message)
     return 1;
 }
 
+// A failure that has no box of its own (the same one again, after its box was answered) goes where someone can
+// find it: the console the program was started from, if any, the debugger's output, and the user's log.
+void logError(std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    OutputDebugStringW(platform::winapi::toUtf16(std::string(line) + "\n").c_str());
+    platform::winapi::ErrorLog(platform::winapi::ErrorLog::userLogPath()).write(line);
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
@@ -95,6 +108,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // own copy in the application data folder.
         environment.files = platform::userSettingsFiles(
             std::move(environment.files), store::settingsPath(platform::fromOsPath(environment.executable.parent_path())));
+        environment.printError = logError;
         platform::Application application(loop, windows, sound.audio(), std::move(environment));
         const int code = runProgram(application);
         std::fflush(nullptr);

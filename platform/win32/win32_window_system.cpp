@@ -56,6 +56,9 @@ HWND Win32WindowSystem::windowOnScreen(const Form* form) const
 
 void Win32WindowSystem::enableOthers(const Form& modal, bool enable)
 {
+    // A window that hands its input to another form leaves every window open to input.
+    if (modal.inputTarget())
+        return;
     for (const auto& [form, window] : windows_) {
         if (form != &modal)
             EnableWindow(window->hwnd(), enable ? TRUE : FALSE);
@@ -72,32 +75,46 @@ void Win32WindowSystem::showForm(Form& form)
         if (const HWND owner = windowOnScreen(form.application().mainForm()); owner && owner != hwnd)
             SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         enableOthers(form, false);
+        if (boxesOpen_ > 0) {
+            // An error box stands: the window shows under it and leaves it the keyboard.
+            ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+            return;
+        }
         ShowWindow(hwnd, SW_SHOW);
         SetForegroundWindow(hwnd);
         return;
     }
     // The window appears once the loop runs, after the activation posted before it: a start that ends at once
     // (preview) never draws, and a maximised start never shows its design size.
-    loop_.post([this, &form] {
-        const NativeFormWindow* shown = windowOf(form);
-        if (!shown || !form.shown())
-            return;
-        const HWND target = shown->hwnd();
-        // A window placed wholly off the screen (the table behind the settings dialog) would show nothing there
-        // but its button on the taskbar.
-        RECT r, screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
-        screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-        screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-        GetWindowRect(target, &r);
-        RECT common;
-        if (!IntersectRect(&common, &r, &screen))
-            return;
-        form.view()->formChanged();
-        ShowWindow(target, SW_SHOW);
-        SetForegroundWindow(target);
-        SetFocus(target);
-        keepCursorConfined();
-    });
+    loop_.post([this, &form] { bringOnScreen(form); });
+}
+
+void Win32WindowSystem::bringOnScreen(const Form& form)
+{
+    const NativeFormWindow* shown = windowOf(form);
+    if (!shown || !form.shown())
+        return;
+    const HWND target = shown->hwnd();
+    if (IsWindowVisible(target))
+        return;
+    // A window placed wholly off the screen (the table behind the settings dialog) would show nothing there
+    // but its button on the taskbar.
+    RECT r, screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    GetWindowRect(target, &r);
+    RECT common;
+    if (!IntersectRect(&common, &r, &screen))
+        return;
+    form.view()->formChanged();
+    if (boxesOpen_ > 0) {
+        ShowWindow(target, SW_SHOWNOACTIVATE);
+        return;
+    }
+    ShowWindow(target, SW_SHOW);
+    SetForegroundWindow(target);
+    SetFocus(target);
+    keepCursorConfined();
 }
 
 void Win32WindowSystem::hideForm(Form& form)
@@ -115,7 +132,8 @@ void Win32WindowSystem::hideForm(Form& form)
 
 void Win32WindowSystem::giveKeyboardBack(const Form* anyForm) const
 {
-    if (!anyForm || loop_.quitting())
+    // While a box stands, the keyboard is the box's: a result window closing behind it must not take it away.
+    if (!anyForm || loop_.quitting() || boxesOpen_ > 0)
         return;
     const Application& application = anyForm->application();
     HWND next = windowOnScreen(application.modalForm());
@@ -201,10 +219,18 @@ void Win32WindowSystem::startProgram(const std::string& executable)
 
 int Win32WindowSystem::showBox(const Form* owner, std::string_view title, std::string_view text, UINT type)
 {
+    // A box opened while the table is still on its way to the screen (a failure at the start) would stand alone,
+    // and the topmost table shown after it would cover it: the table comes first, so the box stands above it.
+    if (owner && owner->shown())
+        bringOnScreen(*owner);
     // Above the owner's window, which the box disables while it stands, as every Windows box does; the main
-    // form's window stands out of sight in the settings mode, so nothing is placed by it there.
+    // form's window stands out of sight in the settings mode, so nothing is placed by it there. Topmost, so that
+    // neither the full-screen table nor a result window shown while it stands covers it.
     HWND ownerWindow = windowOnScreen(owner);
-    const int answer = MessageBoxW(ownerWindow, winapi::toUtf16(text).c_str(), winapi::toUtf16(title).c_str(), type | MB_SETFOREGROUND);
+    ++boxesOpen_;
+    const int answer = MessageBoxW(ownerWindow, winapi::toUtf16(text).c_str(), winapi::toUtf16(title).c_str(),
+                                   type | MB_SETFOREGROUND | MB_TOPMOST);
+    --boxesOpen_;
     giveKeyboardBack(owner);
     return answer;
 }

@@ -45,6 +45,8 @@ private:
     // main form.
     void giveKeyboardBack(const Form* anyForm) const;
     int showBox(const Form* owner, std::string_view title, std::string_view text, UINT type);
+    // Puts a shown form's window on the screen if it is not there yet, with the keyboard unless a box stands.
+    void bringOnScreen(const Form& form);
     // The system lets go of a confined pointer when the foreground window changes (Wine at once, Windows on a
     // desktop switch): confining again after each change of ours keeps it held.
     void keepCursorConfined() const;
@@ -56,6 +58,7 @@ private:
     bool cursorConfined_ = false;
     RECT cursorClip_{};
     bool cursorHidden_ = false;
+    int boxesOpen_ = 0;
 };
 
 } // namespace platform

@@ -118,6 +118,98 @@ TEST_F(UserExit, AModalWindowTakesAllInputFromTheMainScreen)
     EXPECT_TRUE(app.application.terminated());
 }
 
+// At the fastest pace a result window stands most of the time: every touch that ends the screensaver on the table
+// ends it while the window stands too, whether it reaches the table or the window.
+namespace {
+
+const std::string kFastestPace = "0\r\n0\r\n0\r\n1\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
+
+// The screensaver at the fastest pace until its first result window stands; then each step runs at its time,
+// in ms after the window opened, with the table and the window.
+struct DuringAResultWindow {
+    using Step = std::function<void(TForm1& table, platform::Form& window)>;
+
+    explicit DuringAResultWindow(std::vector<std::pair<int, Step>> steps)
+    {
+        app.windows.onShow = [this, steps](platform::Form& shown) {
+            if (shown.name() != "Form4" && shown.name() != "Form5")
+                return;
+            window = &shown;
+            for (const auto& [at, step] : steps)
+                app.loop.at(app.loop.now() + at, [this, step = step] {
+                    if (!app.application.terminated())
+                        step(*program.forms.Form1, *window);
+                });
+            app.windows.onShow = nullptr;
+        };
+        app.application.start();
+        app.loop.runUntil([this] { return window != nullptr && app.application.modalForm() == nullptr; }, 120'000);
+    }
+    ~DuringAResultWindow() { app.application.destroyForms(); }
+
+    HeadlessApplication app{{"/S"}, {.settings = kFastestPace}};
+    Program program{app.application};
+    platform::Form* window = nullptr;
+};
+
+// The window's point that lies over the table's catcher, where the confined pointer stands.
+platform::Point overCatcher(const platform::Form& window)
+{
+    return {kCursor.x - window.clientRect().left, kCursor.y - window.clientRect().top};
+}
+
+using Step = DuringAResultWindow::Step;
+
+std::vector<std::pair<int, Step>> fiveMovements(Step move)
+{
+    std::vector<std::pair<int, Step>> steps;
+    for (int i = 0; i < 5; ++i)
+        steps.emplace_back(500 + 150 * i, move);
+    return steps;
+}
+
+} // namespace
+
+TEST(UserExitDuringAResultWindow, EveryTouchEndsTheScreensaver)
+{
+    struct Touch {
+        const char* what;
+        std::vector<std::pair<int, Step>> steps;
+    };
+    const auto once = [](Step step) { return std::vector<std::pair<int, Step>>{{500, std::move(step)}}; };
+    const std::vector<Touch> touches = {
+        {"a key down on the window", once([](TForm1&, platform::Form& w) { w.keyDown(platform::Key::Return); })},
+        {"a letter typed on the window", once([](TForm1&, platform::Form& w) { w.keyPress(U'q'); })},
+        {"a key up on the window", once([](TForm1&, platform::Form& w) { w.keyUp(platform::Key::Other); })},
+        {"a key down on the table", once([](TForm1& t, platform::Form&) { t.keyDown(platform::Key::Other); })},
+        {"a click on the catcher", once([](TForm1& t, platform::Form&) { t.mouseClick(kCursor); })},
+        {"a secondary click on the catcher", once([](TForm1& t, platform::Form&) { t.mouseContextMenu(kCursor); })},
+        {"a click on the window over the catcher", once([](TForm1&, platform::Form& w) { w.mouseClick(overCatcher(w)); })},
+        {"a double click on the window over the catcher", once([](TForm1&, platform::Form& w) { w.mouseDoubleClick(overCatcher(w)); })},
+        {"five counted movements on the table", fiveMovements([](TForm1& t, platform::Form&) { t.mouseMove(kCursor); })},
+        {"five counted movements on the window", fiveMovements([](TForm1&, platform::Form& w) { w.mouseMove(overCatcher(w)); })},
+    };
+    for (const Touch& t : touches) {
+        SCOPED_TRACE(t.what);
+        DuringAResultWindow run(t.steps);
+        ASSERT_NE(run.window, nullptr) << "a result window came";
+        EXPECT_TRUE(run.app.application.terminated());
+    }
+}
+
+// Four movements, and a single click beside the table's catcher, leave the window to its time.
+TEST(UserExitDuringAResultWindow, LessThanATouchLeavesTheWindowToItsTime)
+{
+    std::vector<std::pair<int, Step>> steps = fiveMovements([](TForm1& t, platform::Form&) { t.mouseMove(kCursor); });
+    steps.pop_back();
+    steps.emplace_back(1500, [](TForm1&, platform::Form& w) { w.mouseClick({200, 100}); });
+    steps.emplace_back(1600, [](TForm1& t, platform::Form&) { t.mouseClick({500, 500}); });
+    DuringAResultWindow run(steps);
+    ASSERT_NE(run.window, nullptr);
+    EXPECT_FALSE(run.app.application.terminated());
+    EXPECT_EQ(run.program.forms.Form1->Edit1, "4");
+}
+
 struct WarningCase {
     const char* name;
     std::vector<int> moves;  // ms after the game started

@@ -233,7 +233,7 @@ TEST(Game, AResultWindowClosesOnlyByItsTimer)
     EXPECT_EQ(f.engine.E1, "1");
 }
 
-TEST(Game, OneErrorBoxAtATimeWhileTheSameFailureComesBackAtEveryGame)
+TEST(Game, OneErrorBoxARunWhileTheSameFailureComesBackAtEveryGame)
 {
     HeadlessOptions options;
     FixedGame game(0, options);
@@ -258,10 +258,13 @@ TEST(Game, OneErrorBoxAtATimeWhileTheSameFailureComesBackAtEveryGame)
     for (const std::string& line : f.app.complaints)
         EXPECT_EQ(line, "Varnika: " + box);
 
-    // Once the box is answered, the next failure has a box again.
+    // Once the box is answered, the same failure has no box again in this run: it goes on to the error line, and
+    // the games go on.
     f.app.windows.whileErrorBox = nullptr;
-    f.app.loop.runUntil([&] { return f.app.windows.errorBoxes.size() == 2; }, 400'000);
-    EXPECT_EQ(f.app.windows.errorBoxes[1].text, box);
+    const std::size_t complaints = f.app.complaints.size();
+    f.app.loop.runUntil([&] { return std::stoi(f.engine.E1) >= games + 2; }, 400'000);
+    EXPECT_EQ(f.app.windows.errorBoxes.size(), 1u);
+    EXPECT_EQ(f.app.complaints.size(), complaints + 2);
 }
 
 TEST(Game, APrizeThatCannotBeCreditedIsReportedAndTheWindowStillCloses)

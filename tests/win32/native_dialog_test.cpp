@@ -188,6 +188,8 @@ TEST_F(NativeDialogTest, PastedTextPassesTheSameFilterCharacterByCharacter)
         {"a separator and a word", L"7a.8,9 руб", L"7,89", L"руб7a.8,9 руб"},
         {"no further than the first line", L"45\r\n67", L"45", L"руб45"},
         {"a lone break", L"\n9", L"", L"руб"},
+        // The file is Windows-1251: what it cannot hold never enters the currency word.
+        {"the rouble sign and a face", L" \u20bd5\U0001F600€", L"5", L"руб 5€"},
     };
     // Ctrl+V as the field reads it from the keyboard, the paste message the context menu sends, and
     // Shift+Insert.

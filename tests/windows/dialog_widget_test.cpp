@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -68,6 +69,30 @@ TEST_F(DialogWidgets, PastedTextGoesThroughTheSameFilter)
     QApplication::clipboard()->setText("7a.8,9 руб");
     QTest::keySequence(priceField(), QKeySequence::Paste);
     EXPECT_EQ(form.Edit1.text(), "7,89");
+}
+
+// The currency word goes into a Windows-1251 file: what the code page lacks is dropped, typed or pasted, so the
+// field shows what will be saved.
+TEST_F(DialogWidgets, TheCurrencyFieldDropsWhatTheFileCannotHold)
+{
+    QLineEdit* currency = widget->findChildren<QLineEdit*>().value(1);
+    ASSERT_NE(currency, nullptr);
+    form.Edit2.setText("");
+    // Typed as a keyboard of another layout types them: key events that carry the character.
+    for (const char32_t c : {U'\u20bd', U'р', U'\u20b4'}) {
+        const QString text = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(currency, &press);
+        QApplication::sendEvent(currency, &release);
+    }
+    EXPECT_EQ(currency->text(), "р");
+    EXPECT_EQ(form.Edit2.text(), "р");
+    currency->end(false);
+    QApplication::clipboard()->setText(QString::fromUtf8("уб \u20bd\U0001F600€"));
+    QTest::keySequence(currency, QKeySequence::Paste);
+    EXPECT_EQ(currency->text(), "руб €");
+    EXPECT_EQ(form.Edit2.text(), "руб €");
 }
 
 TEST_F(DialogWidgets, APasteIntoAOneLineFieldStopsAtTheFirstLineBreak)

@@ -230,6 +230,37 @@ TEST(SettingsDialog, ThePriceFieldTakesDigitsAndOneSeparatorOfTheLocale)
     }
 }
 
+// The file holds Windows-1251 text: what the currency field shows is exactly what OK saves, so a character the
+// code page lacks never enters it, typed or pasted (both go through the same filter, character by character).
+TEST(SettingsDialog, TheCurrencyFieldTakesOnlyWhatTheFileCanHold)
+{
+    struct Case {
+        std::u32string typed;
+        std::string shown;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {U"\u20bd", "", ""},                                   // the rouble sign
+        {U"\u20bdруб", "руб", "\xF0\xF3\xE1"},
+        {U"€ ₴ №", "€  №", "\x88  \xB9"},                      // the hryvnia sign is not in the code page
+        {U"руб\U0001F600.", "руб.", "\xF0\xF3\xE1."},             // nor is anything beyond the basic plane
+        {U"$?", "$?", "$?"},
+        {U"ab\bc", "ac", "ac"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Dialog dialog(kFile);
+        dialog.use([&](TForm3& d) {
+            d.Edit2.setText("");
+            for (char32_t key : c.typed)
+                d.Edit2.type(key);
+            EXPECT_EQ(d.Edit2.text(), c.shown);
+            d.Button1.click();
+        });
+        EXPECT_EQ(dialog.app.folders.readSettings(), "12\r\n300\r\n150\r\n2500\r\n1\r\n" + c.saved + "\r\n10\r\n");
+    }
+}
+
 TEST(SettingsDialog, TheArrowsStepThePriceByOneWithinItsRange)
 {
     struct Case {
