@@ -112,11 +112,13 @@ while IFS='|' read -r name args beside; do
   [ "$rc" = running ] && { kill -KILL "$lone"; wait "$lone" 2>/dev/null; }
   # The box's words are written to standard error too, where the test can read them.
   for folder in setting Models; do
+    # The folder as Windows names it, on Wine's drive Z:, the root of this system.
+    full="Z:$(tr / '\\' <<<"$work/lone/$folder")"
     if [[ " $beside " == *" $folder "* ]]; then
-      grep -qF "\\lone\\$folder" "$work/err.log" && fail "$name: the box names $folder, which is there: $(cat "$work/err.log")"
+      grep -qF "$full" "$work/err.log" && fail "$name: the box names $folder, which is there: $(cat "$work/err.log")"
     else
-      grep -qF "\\lone\\$folder" "$work/err.log" && pass "$name: the box names the missing $folder by its full path" \
-        || fail "$name: the box does not name $folder: $(cat "$work/err.log")"
+      grep -qF "$full" "$work/err.log" && pass "$name: the box names the missing $full" \
+        || fail "$name: the box does not name $full: $(cat "$work/err.log")"
     fi
   done
   grep -qF "must stay in the folder it was installed or unzipped with" "$work/err.log" \
