@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds for 64-bit Windows into build-windows/ (the screensaver varnika.scr with its
-# program folder in build-windows/program, and the tests), readies Wine's prefix, makes the zip for users, runs the
-# tests under Wine, and prints the zip's path last.
+# program folder in build-windows/program, and the tests), readies Wine's prefix, makes the zip and the setup for
+# users, runs the tests under Wine, and prints the zip's and the setup's paths last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows
@@ -40,15 +40,17 @@ else
   "$(dirname "$wine")/wineserver64" --wait
   mv "$settings_reg.next" "$settings_reg"
 fi
-# The zip for users, once the build has a program to put in it.
+# The zip and the setup for users, once the build has a program to put in them.
 zip=""
+setup=""
 if [ -f "$build/program/varnika.scr" ]; then
   zip=$(bash scripts/package-windows.sh "$build" | tail -n 1)
+  setup=$(bash scripts/package-windows-setup.sh "$build" | tail -n 1)
 fi
 # No Wine server is kept up across the tests: Wine's desktop process stays on the display of the program that
 # started it, and a test's display ends with the test, so a server kept for the next one would show its windows
 # nowhere. Each test program starts its own; the black-box tests keep one for their own length.
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
-[ -n "$zip" ] && echo "$zip"
+[ -n "$zip" ] && echo "$zip" && echo "$setup"
 exit "$status"

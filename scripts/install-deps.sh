@@ -39,8 +39,8 @@ windows_packages=(
   # the Debian faces that Wine shows in place of the four Windows faces the forms name (build-windows.sh maps
   # them), the same the Linux build draws in; and ImageMagick makes the program's icon
   fonts-liberation2 fonts-paratype fonts-sil-andika-compact
-  # the zip for users
-  zip unzip
+  # the zip for users, and NSIS's makensis for their setup
+  zip unzip nsis
 )
 
 case "${1:-linux}" in

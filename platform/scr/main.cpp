@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/os_path.h"
 #include "core/user_settings.h"
+#include "scr/program_folders.h"
 #include "scr/program_sound.h"
 #include "store/settings_file.h"
 #include "win32/gdi_paint_cache.h"
@@ -71,13 +72,14 @@ std::filesystem::path executablePath()
     }
 }
 
-// What goes wrong before there is an application to show it: the standard error box, as Windows programs do.
+// What goes wrong before there is an application to show it: the standard error box, as Windows programs do, on
+// top of everything, since in "/s" there is no window of ours yet to stand over.
 int startFailed(const std::string& message)
 {
     std::fprintf(stderr, "varnika: %s\n", message.c_str());
     std::fflush(stderr);
     MessageBoxW(nullptr, platform::winapi::toUtf16(platform::errorBoxText(message)).c_str(), L"Varnika",
-                MB_ICONSTOP | MB_OK | MB_SETFOREGROUND);
+                MB_ICONSTOP | MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
     return 1;
 }
 
@@ -98,11 +100,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     useParentConsole();
     try {
+        std::vector<std::string> arguments = commandLineArguments();
+        std::filesystem::path executable = executablePath();
+        requireProgramFolders(arguments, executable);
         ComApartment com;
         platform::Win32EventLoop loop;
         platform::Win32WindowSystem windows(loop, platform::resourcePictures());
         ProgramSound sound;
-        platform::Application::Environment environment{commandLineArguments(), executablePath(),
+        platform::Application::Environment environment{std::move(arguments), std::move(executable),
                                                         platform::FormatSettings::system()};
         // Where the user may not write into the program's folder (Program Files), the statistics are the user's
         // own copy in the application data folder.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, made by cpack from the test build: it names the libraries the program needs, apt installs
-# it, the desktop's validators accept what it installs, its links lead to the program, and it goes again.
+# it, the desktop's validators accept what it installs, its copyright file puts it under MIT, its links lead to the
+# program, and it goes again.
 # Usage: package_test.sh BUILD_FOLDER
 set -u
 build=$1
@@ -55,6 +56,17 @@ grep -q '<command arg="--root"/>' /usr/share/xscreensaver/config/varnika.xml \
   && pass "the daemon starts it with --root" || fail "the daemon's page has no --root command"
 warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/varnika.6.gz 2>&1 >/dev/null)
 [ -z "$warnings" ] && pass "the manual page renders without warnings" || fail "the manual page: $warnings"
+
+# The licence: Debian's machine-readable copyright file names MIT, and its terms are LICENSE's word for word.
+copyright=/usr/share/doc/varnika/copyright
+[ "$(head -n 1 "$copyright" 2>/dev/null)" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+  && pass "$copyright is in the machine-readable format" || fail "$copyright: no Format line: $(head -n 1 "$copyright" 2>&1)"
+[ "$(grep -c '^License: MIT$' "$copyright" 2>/dev/null)" = 2 ] && grep -qx 'Copyright: 2026 The Varnika developers' "$copyright" \
+  && pass "the copyright file puts everything under MIT" || fail "the copyright file: $(cat "$copyright" 2>&1)"
+# The standalone licence paragraph, its lines unindented and " ." read as an empty line.
+terms=$(awk '/^License: MIT$/{t = ""; p = 1; next} /^$/{p = 0} p{sub(/^ /, ""); if ($0 == ".") $0 = ""; t = t $0 "\n"} END{printf "%s", t}' "$copyright")
+[ -n "$terms" ] && [ "$terms" = "$(sed '1,/^Copyright /d' "$(dirname "$0")/../../LICENSE" | sed '1{/^$/d}')" ] \
+  && pass "the copyright file carries LICENSE's terms" || fail "the copyright file's terms differ from LICENSE: $terms"
 
 for link in /usr/bin/varnika /usr/libexec/xscreensaver/varnika; do
   target=$(readlink "$link")

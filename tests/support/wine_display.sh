@@ -36,7 +36,8 @@ trap wine_cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # Starts the display and the server for the Windows build in folder $1: its prefix ($1/wine, which
-# scripts/build-windows.sh makes once) and its program folder ($1/program).
+# scripts/build-windows.sh makes once; a scratch copy of it when `wine_scratch_prefix` is set) and its program
+# folder ($1/program).
 wine_setup() {
   build=$1
   export WINEPREFIX=$build/wine WINEDEBUG=-all
@@ -45,6 +46,11 @@ wine_setup() {
   [ -f "$WINEPREFIX/system.reg" ] || { echo "FAIL: no Wine prefix in $WINEPREFIX (scripts/build-windows.sh makes it)"; exit 1; }
   # A build of the core alone has no program yet: the test is not run, and ctest lists it as skipped.
   [ -f "$build/program/varnika.scr" ] || { echo "SKIP: no program at $build/program/varnika.scr"; exit 77; }
+  # A test that changes the prefix (installs into it) works on a scratch copy of it, which goes with the test.
+  if [ -n "${wine_scratch_prefix:-}" ]; then
+    cp -a "$WINEPREFIX" "$work/wine"
+    export WINEPREFIX=$work/wine
+  fi
   start_xvfb "$work/xvfb.log" 1024x768
   export DISPLAY=:$number
   # One server for every program the test starts, kept while none runs, so that each start after the first

@@ -2,7 +2,7 @@
 # varnika.scr under Wine on a virtual display, as Windows starts a screensaver: the preview ends at once, the
 # screensaver covers the screen and holds the hidden cursor, a second start in any mode ends at once, the
 # configure modes show the settings dialog, whose OK keeps an unchanged file byte for byte, and a key ends the
-# screensaver.
+# screensaver. Copied alone, without the folders it needs beside it, it says so in one box.
 # Usage: scr_modes_test.sh BUILD (the Windows build folder)
 set -u
 # shellcheck source=../support/wine_display.sh
@@ -80,5 +80,57 @@ for args in "/c" "" "/c:1234"; do
   wait "$dialog" 2>/dev/null
   cp "$work/before.dat" "$settings"
 done
+
+# varnika.scr copied alone into a folder (into System32, as users do): every mode but the preview shows one box
+# titled "Varnika" on top, naming by its full path each folder missing beside it; Return answers it and the
+# program ends with exit code 1, as any start that fails. Cases: name | arguments | the folders copied beside it.
+while IFS='|' read -r name args beside; do
+  rm -rf "$work/lone"
+  mkdir "$work/lone"
+  cp "$build/program/varnika.scr" "$work/lone/"
+  for folder in $beside; do cp -r "$build/program/$folder" "$work/lone/"; done
+  program=$work/lone/varnika.scr
+  # shellcheck disable=SC2086
+  start_scr $args
+  lone=$pid
+  if box=$(wait_window_named "$lone" Varnika 20); then
+    pass "$name: the box \"Varnika\" is shown"
+    sleep 0.5
+    import -window root "$work/lone.png"
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    read -r colours light < <(convert "$work/lone.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \
+      -format '%k %[fx:mean > 0.5]\n' info:)
+    [ "$colours" -gt 8 ] && [ "$light" = 1 ] && pass "$name: the screenshot shows the box ($colours colours)" \
+      || fail "$name: the box's place on the screen shows $colours colours, light: $light"
+    xdotool key Return
+    wait_window_gone "$lone" "$box" 5 && pass "$name: Return answers the box" || fail "$name: the box stays after Return"
+  else
+    fail "$name: no box titled Varnika; windows: $(for v in $(windows_of "$lone"); do xdotool getwindowname "$v"; done)"
+  fi
+  wait_exit "$lone" 5
+  [ "$rc" = 1 ] && pass "$name: then it ends with exit code 1" || fail "$name: after the box: $rc"
+  [ "$rc" = running ] && { kill -KILL "$lone"; wait "$lone" 2>/dev/null; }
+  # The box's words are written to standard error too, where the test can read them.
+  for folder in setting Models; do
+    # The folder as Windows names it, on Wine's drive Z:, the root of this system.
+    full="Z:$(tr / '\\' <<<"$work/lone/$folder")"
+    if [[ " $beside " == *" $folder "* ]]; then
+      grep -qF "$full" "$work/err.log" && fail "$name: the box names $folder, which is there: $(cat "$work/err.log")"
+    else
+      grep -qF "$full" "$work/err.log" && pass "$name: the box names the missing $full" \
+        || fail "$name: the box does not name $full: $(cat "$work/err.log")"
+    fi
+  done
+  grep -qF "must stay in the folder it was installed or unzipped with" "$work/err.log" \
+    && pass "$name: the box says where the program must stay" || fail "$name: the box says: $(cat "$work/err.log")"
+done <<'CASES'
+alone, /s|/s|
+alone, no argument||
+beside setting but no Models, /c:1234|/c:1234|setting
+CASES
+
+# The preview of a lone copy ends quietly, as ever.
+run_counting_maps /p 1234
+[ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "alone, /p 1234: exit code 0, no window" || fail "alone, /p 1234: exit code $rc, $maps windows mapped"
 
 finish
