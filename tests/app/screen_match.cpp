@@ -1,6 +1,6 @@
 // Compares a screenshot of the lotto table with the same table painted offscreen, outside the places a game changes.
 //
-//   screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S]
+//   screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S] [--tolerance STEPS]
 //
 // The background to every edge, the statistics captions and whatever else stays put from game to game must be
 // where the painted table has them, pixel for pixel give or take a little rounding; the board, the strip, the
@@ -13,7 +13,9 @@
 // as the same words in a face of the same size can be.
 //
 // With --scale the table is drawn S times its design size from the screen's corner (a screen of more dots an
-// inch): the places a game changes, and the slack of the captions, grow with it.
+// inch): the places a game changes, and the slack of the captions, grow with it. --tolerance is how many steps
+// a channel of a pixel may differ by (24 unless given): a background drawn from one of its JPEG variants, which
+// Wine's decoder and Qt's make a little differently, needs more.
 #include <QImage>
 #include <QRect>
 
@@ -175,16 +177,20 @@ bool sameLines(const QImage& shot, const QImage& expected)
 int main(int argc, char** argv)
 {
     bool otherFonts = false, usage = argc < 3;
+    // Rounding in the scaling of the background and in the edges of letters moves a channel by a few steps.
+    int tolerance = 24;
     for (int i = 3; i < argc && !usage; ++i) {
         if (std::strcmp(argv[i], "--other-fonts") == 0)
             otherFonts = true;
         else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
             scale = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--tolerance") == 0 && i + 1 < argc)
+            tolerance = std::atoi(argv[++i]);
         else
             usage = true;
     }
     if (usage || !(scale >= 1.0)) {
-        std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S]\n");
+        std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S] [--tolerance STEPS]\n");
         return 2;
     }
     const QImage shot = QImage(argv[1]).convertToFormat(QImage::Format_RGB32);
@@ -199,11 +205,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Rounding in the scaling of the background and in the edges of letters moves a channel by a few steps. A
-    // caption repainted on its own is clipped to its box, where the whole table painted at once lets the soft edge
-    // of its last letter overhang the box by a pixel: a few such pixels may differ, where a table out of place or
-    // scaled differs in thousands.
-    constexpr int tolerance = 24;
+    // A caption repainted on its own is clipped to its box, where the whole table painted at once lets the soft
+    // edge of its last letter overhang the box by a pixel: a few such pixels may differ, where a table out of place
+    // or scaled differs in thousands.
     constexpr long strayPixels = 8;
     const std::vector<bool> letters = otherFonts ? nearInk(shot, expected) : std::vector<bool>();
     long compared = 0, differing = 0;
