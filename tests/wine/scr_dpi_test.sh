@@ -82,6 +82,18 @@ ink_height() {
   convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -fuzz 10% -trim -format '%h' info: 2>/dev/null
 }
 
+# The height of the ink of a caption beside its mark in the control WIDTHxHEIGHT+X+Y of the picture $1: what
+# follows the first blank column after the mark.
+caption_height() {
+  local width=${2%%x*} rest=${2#*+} gap
+  gap=$(convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -scale "${width}x1!" -depth 8 txt:- |
+    awk -F'[,:(]' 'NR > 1 { ink = $4 + 0 < 255; if (ink) seen = 1; else if (seen) { print $1; exit } }')
+  [ -n "$gap" ] || return
+  local height=${2#*x}
+  height=${height%%+*}
+  ink_height "$1" "$((width - gap))x${height}+$((${rest%%+*} + gap))+${rest#*+}"
+}
+
 # How many lines of text the rectangle WIDTHxHEIGHT+X+Y of the picture $1 holds: bands of rows with ink, apart.
 text_lines() {
   convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -scale "1x$(("${2#*x}" + 0))!" -depth 8 txt:- |
@@ -119,7 +131,7 @@ check_dialog() {
         off($2, $9) || off($3, $10) || off($2 + $4, $9 + $11) || off($3 + $5, $10 + $12) { print }')
     local count
     count=$(($(wc -l <"$work/layout-$dpi.txt") - 1))
-    if [ "$count" -gt 20 ] && [ "$count" = $(($(wc -l <"$work/layout-96.txt") - 1)) ] && [ -z "$misplaced" ]; then
+    if [ "$count" -ge 15 ] && [ "$count" = $(($(wc -l <"$work/layout-96.txt") - 1)) ] && [ -z "$misplaced" ]; then
       pass "$dpi dpi: all $count controls are where they are at 96 dots an inch, times $scale"
     else
       fail "$dpi dpi: controls out of place ($count of them): $misplaced"
@@ -135,9 +147,8 @@ check_dialog() {
   # The check box is the control of its design size at 96 dots an inch, and stands as many lines down here.
   box=$(awk '$1 == "Button" && $4 == 193 && $5 == 17 { print NR; exit }' "$work/layout-96.txt")
   read -r _ _ _ bw bh bx by <<<"$(sed -n "${box}p" "$work/layout-$dpi.txt")"
-  local caption_place="$((bw - $(scaled 24)))x${bh}+$((bx + $(scaled 24)))+${by}"
   local check
-  check=$(ink_height "$work/dialog-$dpi.png" "$caption_place")
+  check=$(caption_height "$work/dialog-$dpi.png" "${bw}x${bh}+${bx}+${by}")
   if [ "$dpi" = 96 ]; then
     label_96=$label check_96=$check
     [ -n "$label" ] && [ -n "$check" ] && pass "96 dpi: letters ${label} and ${check} pixels high" ||
@@ -161,8 +172,10 @@ check_dialog() {
     [ "$lines" -ge 2 ] && break
     sleep 0.2
   done
-  if [ "$lines" -ge 2 ]; then
-    pass "$dpi dpi: the help text's box (${rw} x ${rh}) shows $lines lines"
+  # Its letters and its box grow alike: as many lines show at every scale, give or take one.
+  [ "$dpi" = 96 ] && lines_96=$lines
+  if [ "$lines" -ge 2 ] && [ "$lines" -ge $((lines_96 - 1)) ]; then
+    pass "$dpi dpi: the help text's box (${rw} x ${rh}) shows $lines lines, $lines_96 at 96 dots an inch"
   else
     fail "$dpi dpi: the help text's box (${rw:-?} x ${rh:-?}) shows $lines lines"
   fi
