@@ -351,7 +351,8 @@ const Dib& GdiPaintCache::scaled(const Picture& picture, bool transparent, Size 
                              ? std::max(static_cast<double>(size.width) / picture.size.width,
                                         static_cast<double>(size.height) / picture.size.height)
                              : 1.0;
-    const int factor = pictureFactor(scale, factorsOf(picture.resource));
+    // Drawn smaller than itself (the farther barrels of the strip), a picture needs no variant looked for.
+    const int factor = scale <= 1.0 ? 1 : pictureFactor(scale, factorsOf(picture.resource));
     // A variant is decoded only to make the sizes drawn from it: kept, the large ones would stay in memory beside
     // the sizes made from them. The picture itself is decoded only when no variant serves.
     Dib made;
