@@ -91,6 +91,12 @@ Viewport scaledViewport(double scale, Size design)
     return Viewport(scale, {0, 0}, {scaled.width, scaled.height}, design);
 }
 
+Viewport cornerViewport(double scale, Size device)
+{
+    const Rect shown = Viewport(scale, {0, 0}, device, {}).toForm(Rect{0, 0, device.width, device.height});
+    return Viewport(scale, {0, 0}, device, {shown.width, shown.height});
+}
+
 int pictureFactor(double scale, const std::vector<int>& factors)
 {
     int best = 0, largest = 1;

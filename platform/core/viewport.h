@@ -57,6 +57,10 @@ Viewport fitViewport(Size design, Size device);
 // A form of the design size at a given scale, filling a window of just its scaled size.
 Viewport scaledViewport(double scale, Size design);
 
+// A form drawn at a plain scale (a screen of more dots per inch) from the top-left corner of a window, or a whole
+// screen, of the device size: its design the form pixels that the window shows.
+Viewport cornerViewport(double scale, Size device);
+
 // The picture variant drawn at a scale: the smallest factor that is at least the scale, else the largest;
 // 1 stands for the picture itself and is always there.
 int pictureFactor(double scale, const std::vector<int>& factors);

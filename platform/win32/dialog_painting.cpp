@@ -36,16 +36,26 @@ void DialogPainting::fill(HDC dc, const RECT& rect, Color color)
     DeleteObject(brush);
 }
 
+RECT DialogPainting::toDevice(const Rect& design, Point origin) const
+{
+    const Rect r = viewport_.toDevice({design.left - origin.x, design.top - origin.y, design.width, design.height});
+    return {r.left, r.top, r.right(), r.bottom()};
+}
+
 HFONT DialogPainting::font(const Font& font)
 {
-    return cache_.font(font);
+    Font scaled = font;
+    scaled.pixelSize = viewport_.toDeviceLength(font.pixelSize);
+    return cache_.font(scaled);
 }
 
 void DialogPainting::drawPicture(HDC dc, const RECT& rect, const Picture& picture, bool stretch, bool transparent)
 {
     const Rect place{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    const Rect own = viewport_.toDevice({0, 0, picture.size.width, picture.size.height});
     GdiPainter painter(dc, cache_);
-    painter.drawPicture(place, picture, stretch ? Size{place.width, place.height} : picture.size, transparent);
+    painter.drawPicture(place, picture, stretch ? Size{place.width, place.height} : Size{own.width, own.height},
+                        transparent);
 }
 
 void DialogPainting::paint(HDC dc, const Element& element, RECT r, Color backdrop)
@@ -88,11 +98,11 @@ void DialogPainting::paint(HDC dc, const Element& element, RECT r, Color backdro
         RECT frame{r.left, r.top + extent.cy / 2, r.right, r.bottom};
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         // The caption breaks the frame's top line.
-        const RECT caption{r.left + kGroupCaptionIndent - 2, r.top, r.left + kGroupCaptionIndent + extent.cx + 2,
-                           r.top + extent.cy};
+        const int indent = toDevice(kGroupCaptionIndent), gap = toDevice(2);
+        const RECT caption{r.left + indent - gap, r.top, r.left + indent + extent.cx + gap, r.top + extent.cy};
         fill(dc, caption, backdrop);
         SetTextColor(dc, colorref(group->font().color));
-        TextOutW(dc, r.left + kGroupCaptionIndent, r.top, text.c_str(), static_cast<int>(text.size()));
+        TextOutW(dc, r.left + indent, r.top, text.c_str(), static_cast<int>(text.size()));
         SelectObject(dc, old);
     }
 }

@@ -5,12 +5,14 @@
 #include "core/element.h"
 #include "core/event_loop.h"
 #include "core/viewport_painter.h"
+#include "win32/dpi.h"
 #include "win32/gdi_painter.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -59,6 +61,17 @@ std::vector<Rect> updateRegion(HWND hwnd)
     return rects;
 }
 
+// A screen coordinate of the forms on the device, whose pixels are the scale's times smaller.
+int toDeviceCoordinate(int design, double scale)
+{
+    return static_cast<int>(std::lround(design * scale));
+}
+
+int toDesignCoordinate(int device, double scale)
+{
+    return static_cast<int>(std::lround(device / scale));
+}
+
 // The most a scratch bitmap holds. A whole window is painted in bands of this many bytes: a back buffer of the
 // whole screen would double what the background picture already takes.
 constexpr std::size_t kScratchBytes = 256u << 10;
@@ -94,6 +107,8 @@ FormWindow::FormWindow(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND o
                             nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         throwLastError("CreateWindowExW");
+    scale_ = dpiScale(windowDpi(hwnd_));
+    screenScale_ = dpiScale(systemDpi());
     formChanged();
 }
 
@@ -132,6 +147,20 @@ Size FormWindow::clientSize() const
     return {r.right - r.left, r.bottom - r.top};
 }
 
+RECT FormWindow::outerRect(DWORD style, DWORD exStyle) const
+{
+    // Borderless and maximised: the window covers the whole screen, taskbar included.
+    if (form_.windowState() == WindowState::Maximized)
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // The form's place in the screen's coordinates, its client area its design size at the window's scale.
+    const Rect r = form_.clientRect();
+    const Size device = scaledViewport(scale_, {r.width, r.height}).device();
+    const int left = toDeviceCoordinate(r.left, screenScale_), top = toDeviceCoordinate(r.top, screenScale_);
+    RECT outer{left, top, left + device.width, top + device.height};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    return outer;
+}
+
 void FormWindow::formChanged()
 {
     entries_.forgetAll();
@@ -141,21 +170,40 @@ void FormWindow::formChanged()
     const bool visible = IsWindowVisible(hwnd_);
     SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style | (visible ? WS_VISIBLE : 0)));
     SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
-    RECT outer;
-    HWND after = HWND_NOTOPMOST;
-    if (form_.windowState() == WindowState::Maximized) {
-        // Borderless and maximised: the window covers the whole screen, taskbar included.
-        outer = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        after = HWND_TOPMOST;
-    } else {
-        const Rect r = form_.clientRect();
-        outer = {r.left, r.top, r.right(), r.bottom()};
-        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    const HWND after = form_.windowState() == WindowState::Maximized ? HWND_TOPMOST : HWND_NOTOPMOST;
+    // Placed on a monitor of other dots an inch, the window is made again at that monitor's scale.
+    for (int pass = 0; pass < 2; ++pass) {
+        const RECT outer = outerRect(style, exStyle);
+        SetWindowPos(hwnd_, after, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        const double placed = dpiScale(windowDpi(hwnd_));
+        if (placed == scale_)
+            break;
+        scale_ = placed;
     }
-    SetWindowPos(hwnd_, after, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    damage_.setViewport(Viewport::identity(clientSize()));
+    damage_.setViewport(viewportFor(clientSize()));
     syncing_ = false;
+    reportClientArea();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FormWindow::dpiChanged(int dpi, const RECT& suggested)
+{
+    const double scale = dpiScale(dpi);
+    if (scale == scale_ || syncing_) {
+        scale_ = scale;
+        return;
+    }
+    scale_ = scale;
+    if (form_.windowState() == WindowState::Maximized) {
+        formChanged();
+        return;
+    }
+    // Where the system suggests, so that the window stays under the pointer that moved it.
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    entries_.forgetAll();
+    damage_.setViewport(viewportFor(clientSize()));
     reportClientArea();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -166,15 +214,17 @@ void FormWindow::reportClientArea()
         return;
     POINT origin{0, 0};
     ClientToScreen(hwnd_, &origin);
-    const Size size = clientSize();
-    form_.clientAreaChanged({origin.x, origin.y, size.width, size.height});
+    // The form sees its place in the screen's coordinates and its size in its own pixels.
+    const Size size = viewportFor(clientSize()).design();
+    form_.clientAreaChanged(
+        {toDesignCoordinate(origin.x, screenScale_), toDesignCoordinate(origin.y, screenScale_), size.width, size.height});
 }
 
 void FormWindow::paint()
 {
     const Size size = clientSize();
     if (damage_.viewport().device() != size) {
-        damage_.setViewport(Viewport::identity(size));
+        damage_.setViewport(viewportFor(size));
         entries_.forgetAll();
         InvalidateRect(hwnd_, nullptr, FALSE); // everything stands somewhere else now
     }
@@ -290,6 +340,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOVE:
     case WM_SIZE:
         reportClientArea();
+        return 0;
+    case WM_DPICHANGED:
+        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CLOSE:
         // The window system never closes a form by itself: the form decides, through its own close().

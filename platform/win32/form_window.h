@@ -41,6 +41,12 @@ private:
     void reportClientArea();
     // The client area's size: the viewport follows it.
     Size clientSize() const;
+    // Where the window stands on the screen, its frame included, for the form's place and size at the scales.
+    RECT outerRect(DWORD style, DWORD exStyle) const;
+    // The form drawn at the window's scale from its top-left corner, into a client area of the size.
+    Viewport viewportFor(Size client) const { return cornerViewport(scale_, client); }
+    // The monitor's dots an inch changed (the window moved to another monitor): the form is drawn at the new scale.
+    void dpiChanged(int dpi, const RECT& suggested);
     void mouse(UINT message, LPARAM lParam);
 
     Form& form_;
@@ -59,6 +65,11 @@ private:
     CursorHoldRefresh cursorHold_;
     bool syncing_ = false;
     bool reportFirstFrame_ = false;
+    // The form is drawn this many times its design size: the monitor's dots an inch over 96.
+    double scale_ = 1.0;
+    // What the forms' screen coordinates are to the device's: the primary monitor's scale, which the forms place
+    // themselves by.
+    double screenScale_ = 1.0;
 };
 
 // The window styles of a painted form's window.

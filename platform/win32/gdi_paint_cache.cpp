@@ -3,6 +3,7 @@
 #include "win32/gdi_paint_cache.h"
 
 #include "core/errors.h"
+#include "core/viewport.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
@@ -181,8 +182,17 @@ Dib smoothed(const Dib& original, Size size)
 std::string resourceName(const std::string& name)
 {
     std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return c == '@' ? '_' : static_cast<char>(std::toupper(c)); });
     return upper;
+}
+
+// The largest variant looked for beside a picture.
+constexpr int kLargestFactor = 4;
+
+std::string variantName(const std::string& resource, int factor)
+{
+    return factor == 1 ? resource : resource + "@" + std::to_string(factor) + "x";
 }
 
 } // namespace
@@ -310,18 +320,54 @@ const Dib& GdiPaintCache::picture(const Picture& picture, bool transparent)
     return it->second;
 }
 
+const std::vector<int>& GdiPaintCache::factorsOf(const std::string& resource)
+{
+    auto it = factors_.find(resource);
+    if (it == factors_.end()) {
+        // Finding a resource reads only the executable's table of them, not the picture's pages.
+        std::vector<int> factors;
+        for (int factor = 2; factor <= kLargestFactor; ++factor) {
+            if (!source_(variantName(resource, factor)).bytes().empty())
+                factors.push_back(factor);
+        }
+        it = factors_.emplace(resource, std::move(factors)).first;
+    }
+    return it->second;
+}
+
 const Dib& GdiPaintCache::scaled(const Picture& picture, bool transparent, Size size)
 {
-    const Dib& original = this->picture(picture, transparent);
-    if (original.empty() || (original.width() == size.width && original.height() == size.height))
-        return original;
+    const bool ownSize = picture.size.width == size.width && picture.size.height == size.height;
+    if (ownSize || picture.size.width <= 0 || picture.size.height <= 0) {
+        const Dib& original = this->picture(picture, transparent);
+        if (original.empty() || (original.width() == size.width && original.height() == size.height))
+            return original;
+    }
     std::string key = picture.resource;
     key.append(transparent ? "/t/" : "/o/").append(std::to_string(size.width)).append("x").append(std::to_string(size.height));
     if (const Dib* kept = scaled_.find(key))
         return *kept;
-    Dib dib = smoothed(original, size);
-    const std::size_t cost = dib.bytes();
-    return scaled_.insert(std::move(key), std::move(dib), cost);
+    const double scale = picture.size.width > 0 && picture.size.height > 0
+                             ? std::max(static_cast<double>(size.width) / picture.size.width,
+                                        static_cast<double>(size.height) / picture.size.height)
+                             : 1.0;
+    // Drawn smaller than itself (the farther barrels of the strip), a picture needs no variant looked for.
+    const int factor = scale <= 1.0 ? 1 : pictureFactor(scale, factorsOf(picture.resource));
+    // A variant is decoded only to make the sizes drawn from it: kept, the large ones would stay in memory beside
+    // the sizes made from them. The picture itself is decoded only when no variant serves.
+    Dib made;
+    if (factor != 1)
+        made = decode(source_(variantName(picture.resource, factor)).bytes(), transparent);
+    if (made.empty()) {
+        const Dib& original = this->picture(picture, transparent);
+        if (original.empty() || (original.width() == size.width && original.height() == size.height))
+            return original;
+        made = smoothed(original, size);
+    } else if (made.width() != size.width || made.height() != size.height) {
+        made = smoothed(made, size);
+    }
+    const std::size_t cost = made.bytes();
+    return scaled_.insert(std::move(key), std::move(made), cost);
 }
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -73,9 +74,11 @@ private:
     std::string_view kept_;
 };
 
-// The bytes of the picture file of a name ("fur" for fur.png), or nothing when there is none.
+// The bytes of the picture file of a name ("fur" for fur.png, "fur@2x" for its variant at twice the size), or nothing
+// when there is none.
 using PictureSource = std::function<PictureBytes(const std::string& name)>;
-// The pictures built into the executable as RCDATA resources, named by the picture's name in capitals.
+// The pictures built into the executable as RCDATA resources, named by the picture's name in capitals with "_" for
+// "@" ("FUR_2X").
 PictureSource resourcePictures();
 
 class GdiPaintCache {
@@ -97,7 +100,8 @@ public:
     // The picture as it is, an empty bitmap when it cannot be had. A transparent one has its backdrop colour
     // (the bottom-left pixel's) taken out.
     const Dib& picture(const Picture& picture, bool transparent);
-    // The picture at a size, smoothed once per size; valid until another size of another picture is asked for.
+    // The picture at a size, smoothed once per size from the smallest variant that is at least as large (else the
+    // largest there is); valid until another size of another picture is asked for.
     const Dib& scaled(const Picture& picture, bool transparent, Size size);
 
     // A device context for measuring and for selecting the bitmaps into.
@@ -107,10 +111,14 @@ private:
     using FontKey = std::tuple<std::string, int, bool>;
     using ScaledKey = std::string;
 
+    // The factors of the variants there are of a picture, besides the picture itself.
+    const std::vector<int>& factorsOf(const std::string& resource);
+
     PictureSource source_;
     HDC memoryDc_ = nullptr;
     std::map<FontKey, HFONT> fonts_;
     std::map<std::pair<std::string, bool>, Dib> pictures_;
+    std::map<std::string, std::vector<int>> factors_;
     LruCache<std::string, Size> sizes_{kMostCaptionBytes};
     LruCache<ScaledKey, Dib> scaled_{kMostScaledBytes};
 };

@@ -46,12 +46,14 @@ public:
         SIZE text{};
         GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
         const Picture& glyph = button_.glyph();
-        const int glyphWidth = glyph.empty() ? 0 : glyph.size.width + kGlyphSpacing;
+        DialogPainting& painting = host().painting();
+        const Size glyphSize{painting.toDevice(glyph.size.width), painting.toDevice(glyph.size.height)};
+        const int glyphWidth = glyph.empty() ? 0 : glyphSize.width + painting.toDevice(kGlyphSpacing);
         const int left = r.left + (r.right - r.left - glyphWidth - text.cx) / 2 + shift;
         const int middle = (r.top + r.bottom) / 2 + shift;
         if (!glyph.empty()) {
-            const RECT place{left, middle - glyph.size.height / 2, left + glyph.size.width,
-                             middle - glyph.size.height / 2 + glyph.size.height};
+            const RECT place{left, middle - glyphSize.height / 2, left + glyphSize.width,
+                             middle - glyphSize.height / 2 + glyphSize.height};
             host().painting().drawPicture(dc, place, glyph, false, true);
         }
         const Color color = button_.enabled() ? button_.font().color : Color{128, 128, 128};

@@ -5,13 +5,16 @@
 #include "core/controls.h"
 #include "core/event_loop.h"
 #include "core/form.h"
+#include "core/view_damage.h"
 #include "win32/common_controls.h"
 #include "win32/dialog_painting.h"
 #include "win32/dialog_window.h"
+#include "win32/dpi.h"
 #include "win32/native_tabs.h"
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
+#include <cmath>
 
 namespace platform {
 
@@ -24,11 +27,6 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int kFirstControlId = 100;
 // What the form's own text is written in where no element names a font: the tabs' captions.
 const Font kFormFont{"MS Sans Serif", 11, false, colors::black};
-
-RECT toRect(const Rect& r, Point origin)
-{
-    return {r.left - origin.x, r.top - origin.y, r.right() - origin.x, r.bottom() - origin.y};
-}
 
 void registerClass(const wchar_t* name, WNDPROC procedure, int extraBytes)
 {
@@ -71,12 +69,13 @@ NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache)
     if (!hwnd_)
         throwLastError("CreateWindowExW");
     surfaces_.push_back({hwnd_, nullptr});
+    painting_.setScale(dpiScale(windowDpi(hwnd_)));
+    screenScale_ = dpiScale(systemDpi());
     formChanged();
     try {
         createControls();
     } catch (...) {
-        byWindow_.clear();
-        controls_.clear();
+        destroyControls();
         DestroyWindow(hwnd_);
         throw;
     }
@@ -84,13 +83,38 @@ NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache)
 
 NativeDialog::~NativeDialog()
 {
+    destroyControls();
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+}
+
+void NativeDialog::destroyControls()
+{
     byWindow_.clear();
+    tabs_ = nullptr;
     // The controls go first, so that no message of theirs finds a model that has stopped listening.
     while (!controls_.empty())
         controls_.pop_back();
-    for (const Surface& surface : surfaces_)
-        SetWindowLongPtrW(surface.hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
+    // The pages, all but the dialog's own client area.
+    while (surfaces_.size() > 1) {
+        SetWindowLongPtrW(surfaces_.back().hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(surfaces_.back().hwnd);
+        surfaces_.pop_back();
+    }
+}
+
+void NativeDialog::dpiChanged(int dpi, const RECT& suggested)
+{
+    const double scale = dpiScale(dpi);
+    if (scale == painting_.scale())
+        return;
+    // Every control is made again at the new scale: the models hold all they show, the page and the marks among it.
+    painting_.setScale(scale);
+    destroyControls();
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    createControls();
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void NativeDialog::createControls()
@@ -99,7 +123,7 @@ void NativeDialog::createControls()
     int id = kFirstControlId;
     for (Element* element : form_.elements()) {
         if (auto* pages = dynamic_cast<PageControl*>(element)) {
-            auto tabs = std::make_unique<NativeTabs>(*pages, hwnd_, toRect(element->formBounds(), {}), id++, host,
+            auto tabs = std::make_unique<NativeTabs>(*pages, hwnd_, painting_.toDevice(element->formBounds(), {}), id++, host,
                                                      painting_.font(kFormFont));
             tabs_ = tabs.get();
             byWindow_[tabs->hwnd()] = tabs.get();
@@ -111,7 +135,7 @@ void NativeDialog::createControls()
             tabs_->addPage(sheet->caption(), page);
         } else if (isNativeControl(*element)) {
             const Surface& surface = surfaceFor(*element);
-            const RECT place = toRect(element->formBounds(), originOf(surface));
+            const RECT place = painting_.toDevice(element->formBounds(), originOf(surface));
             auto control = makeNativeControl(*element, surface.hwnd, place, id++, host);
             EnableWindow(control->hwnd(), element->enabled());
             byWindow_[control->hwnd()] = control.get();
@@ -189,8 +213,11 @@ NativeControl* NativeDialog::controlAt(HWND hwnd) const
 
 void NativeDialog::invalidate(const Rect& rect)
 {
+    // A caption in a font scaled with the dialog may reach a little past its label's scaled place.
+    const int around = painting_.scale() == 1.0 ? 0 : ViewDamage::kScaledTextSlack;
     for (const Surface& surface : surfaces_) {
-        const RECT r = toRect(rect, originOf(surface));
+        RECT r = painting_.toDevice(rect, originOf(surface));
+        InflateRect(&r, around, around);
         InvalidateRect(surface.hwnd, &r, FALSE);
     }
 }
@@ -198,8 +225,12 @@ void NativeDialog::invalidate(const Rect& rect)
 void NativeDialog::formChanged()
 {
     SetWindowTextW(hwnd_, winapi::toUtf16(form_.caption()).c_str());
+    // The form's place in the screen's coordinates, its client area its design size at the dialog's scale.
     const Rect r = form_.clientRect();
-    RECT outer{r.left, r.top, r.right(), r.bottom()};
+    const Size device = scaledViewport(painting_.scale(), {r.width, r.height}).device();
+    const int left = static_cast<int>(std::lround(r.left * screenScale_));
+    const int top = static_cast<int>(std::lround(r.top * screenScale_));
+    RECT outer{left, top, left + device.width, top + device.height};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -212,7 +243,7 @@ void NativeDialog::paintSurface(const Surface& surface, HDC dc, const RECT& area
     for (const Element* element : form_.elements()) {
         if (!DialogPainting::paints(*element) || !element->showing() || &surfaceFor(*element) != &surface)
             continue;
-        const RECT place = toRect(element->formBounds(), origin);
+        const RECT place = painting_.toDevice(element->formBounds(), origin);
         RECT common{};
         // A label sized to no text yet still paints its caption: it is not clipped to its place.
         if (IntersectRect(&common, &place, &area) || dynamic_cast<const Label*>(element))
@@ -324,6 +355,11 @@ LRESULT NativeDialog::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             break;
         // The form decides, through its own close(), whether the close box closes it.
         loop_.deliver([this] { form_.closeRequested(); });
+        return 0;
+    case WM_DPICHANGED:
+        if (!dialog)
+            break;
+        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case DM_GETDEFID:
         // No default button: Enter in the dialog presses nothing.

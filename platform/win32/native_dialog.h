@@ -45,6 +45,9 @@ private:
     void turnPage(int direction) override;
 
     void createControls();
+    // Destroys the controls and the pages, leaving the dialog's own window.
+    void destroyControls();
+    void dpiChanged(int dpi, const RECT& suggested);
     HWND createSurface(const Element& sheet, const RECT& area);
     const Surface& surfaceFor(const Element& element) const;
     // The form point that the surface's top-left corner shows.
@@ -62,6 +65,8 @@ private:
     EventLoop& loop_;
     DialogPainting painting_;
     HWND hwnd_ = nullptr;
+    // What the forms' screen coordinates are to the device's: the primary monitor's scale.
+    double screenScale_ = 1.0;
     std::vector<Surface> surfaces_;
     NativeTabs* tabs_ = nullptr;
     std::vector<std::unique_ptr<NativeControl>> controls_;

@@ -41,6 +41,9 @@ std::unique_ptr<NativeControl> makeNativeUpDown(UpDown& arrows, HWND parent, REC
 {
     // No buddy: the field's text is the model's, which writes plain digits.
     HWND hwnd = createChild(UPDOWN_CLASSW, L"", 0, 0, parent, place, id);
+    // Wine makes an up-down control without a buddy its default width: the place is given once more.
+    SetWindowPos(hwnd, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return std::make_unique<NativeUpDown>(arrows, hwnd, host);
 }
 

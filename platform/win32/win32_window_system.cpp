@@ -5,6 +5,7 @@
 #include "core/event_loop.h"
 #include "core/os_path.h"
 #include "win32/dialog_window.h"
+#include "win32/dpi.h"
 #include "win32/form_window.h"
 #include "win32/last_error.h"
 #include "winapi/system_function.h"
@@ -163,11 +164,14 @@ void Win32WindowSystem::releaseForm(Form& form)
 
 Size Win32WindowSystem::screenSize() const
 {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // In the forms' own pixels: on a screen of more dots an inch each is drawn larger, so fewer of them fit.
+    return designScreenSize();
 }
 
 void Win32WindowSystem::confineCursor(Form&, Rect screenRect)
 {
+    // In the screen's own pixels at every scale: the small square stays inside the input catcher, which only
+    // grows with the scale.
     cursorClip_ = {screenRect.left, screenRect.top, screenRect.right(), screenRect.bottom()};
     // The pointer goes into the rectangle at once, so that it lies where the table's mouse handling expects it.
     SetCursorPos(cursorClip_.left, cursorClip_.top);

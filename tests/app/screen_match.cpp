@@ -1,6 +1,6 @@
 // Compares a screenshot of the lotto table with the same table painted offscreen, outside the places a game changes.
 //
-//   screen_match SHOT.png EXPECTED.png [--other-fonts]
+//   screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S] [--tolerance STEPS]
 //
 // The background to every edge, the statistics captions and whatever else stays put from game to game must be
 // where the painted table has them, pixel for pixel give or take a little rounding; the board, the strip, the
@@ -11,10 +11,16 @@
 // rasteriser (the Windows build under Wine): the pixels in and around the lime captions are left out of the
 // pixel comparison, and each line of captions must instead stand where the table has it, as wide and as dark
 // as the same words in a face of the same size can be.
+//
+// With --scale the table is drawn S times its design size from the screen's corner (a screen of more dots an
+// inch): the places a game changes, and the slack of the captions, grow with it. --tolerance is how many steps
+// a channel of a pixel may differ by (24 unless given): a background drawn from one of its JPEG variants, which
+// Wine's decoder and Qt's make a little differently, needs more.
 #include <QImage>
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,10 +41,16 @@ const Place changing[] = {
     {"move caption", QRect(QPoint(830, 540), QPoint(1040, 580))},
 };
 
+// The table's scale on the screen.
+double scale = 1.0;
+
 bool changes(int x, int y)
 {
     for (const Place& place : changing) {
-        if (place.rect.contains(x, y))
+        const QRect& r = place.rect;
+        const QRect scaled(QPoint(static_cast<int>(r.left() * scale), static_cast<int>(r.top() * scale)),
+                           QPoint(static_cast<int>((r.right() + 1) * scale), static_cast<int>((r.bottom() + 1) * scale)));
+        if (scaled.contains(x, y))
             return true;
     }
     return false;
@@ -147,7 +159,7 @@ bool sameLines(const QImage& shot, const QImage& expected)
     for (size_t i = 0; i < a.size(); ++i) {
         const InkLine& s = a[i];
         const InkLine& e = b[i];
-        const int slack = 3, widthSlack = std::max(6, (e.right - e.left) / 5);
+        const int slack = static_cast<int>(std::ceil(3 * scale)), widthSlack = std::max(6, (e.right - e.left) / 5);
         const double ink = e.pixels > 0 ? static_cast<double>(s.pixels) / static_cast<double>(e.pixels) : 0;
         const bool fits = std::abs(s.top - e.top) <= slack && std::abs(s.bottom - e.bottom) <= slack &&
                           std::abs(s.left - e.left) <= slack && std::abs(s.right - e.right) <= widthSlack &&
@@ -164,9 +176,21 @@ bool sameLines(const QImage& shot, const QImage& expected)
 
 int main(int argc, char** argv)
 {
-    const bool otherFonts = argc == 4 && std::strcmp(argv[3], "--other-fonts") == 0;
-    if (argc != 3 && !otherFonts) {
-        std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png [--other-fonts]\n");
+    bool otherFonts = false, usage = argc < 3;
+    // Rounding in the scaling of the background and in the edges of letters moves a channel by a few steps.
+    int tolerance = 24;
+    for (int i = 3; i < argc && !usage; ++i) {
+        if (std::strcmp(argv[i], "--other-fonts") == 0)
+            otherFonts = true;
+        else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            scale = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--tolerance") == 0 && i + 1 < argc)
+            tolerance = std::atoi(argv[++i]);
+        else
+            usage = true;
+    }
+    if (usage || !(scale >= 1.0)) {
+        std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S] [--tolerance STEPS]\n");
         return 2;
     }
     const QImage shot = QImage(argv[1]).convertToFormat(QImage::Format_RGB32);
@@ -181,11 +205,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Rounding in the scaling of the background and in the edges of letters moves a channel by a few steps. A
-    // caption repainted on its own is clipped to its box, where the whole table painted at once lets the soft edge
-    // of its last letter overhang the box by a pixel: a few such pixels may differ, where a table out of place or
-    // scaled differs in thousands.
-    constexpr int tolerance = 24;
+    // A caption repainted on its own is clipped to its box, where the whole table painted at once lets the soft
+    // edge of its last letter overhang the box by a pixel: a few such pixels may differ, where a table out of place
+    // or scaled differs in thousands.
     constexpr long strayPixels = 8;
     const std::vector<bool> letters = otherFonts ? nearInk(shot, expected) : std::vector<bool>();
     long compared = 0, differing = 0;

@@ -161,3 +161,29 @@ TEST(Viewport, APictureIsDrawnFromTheSmallestVariantThatIsLargeEnough)
         EXPECT_EQ(platform::pictureFactor(c.scale, c.factors), c.factor);
     }
 }
+
+TEST(Viewport, AScreenOfMoreDotsShowsFewerFormPixelsFromItsCorner)
+{
+    const struct Case {
+        double scale;
+        Size device, design;
+    } cases[] = {
+        {1.0, {1024, 768}, {1024, 768}},
+        {1.5, {1024, 768}, {683, 512}},
+        {2.0, {1024, 768}, {512, 384}},
+        {2.0, {1025, 767}, {513, 384}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const Viewport viewport = platform::cornerViewport(c.scale, c.device);
+        EXPECT_EQ(viewport.design(), c.design);
+        EXPECT_EQ(viewport.device(), c.device);
+        EXPECT_EQ(viewport.offset(), (Point{0, 0}));
+        // The design reaches the screen's right and bottom edges, and no form pixel lies wholly beyond them.
+        const Rect last = viewport.toDevice({c.design.width - 1, c.design.height - 1, 1, 1});
+        EXPECT_LE(last.left, c.device.width - 1);
+        EXPECT_GE(last.right(), c.device.width);
+        EXPECT_LE(last.top, c.device.height - 1);
+        EXPECT_GE(last.bottom(), c.device.height);
+    }
+}

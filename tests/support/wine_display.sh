@@ -37,9 +37,10 @@ trap 'exit 1' INT TERM HUP
 
 # Starts the display and the server for the Windows build in folder $1: its prefix ($1/wine, which
 # scripts/build-windows.sh makes once; a scratch copy of it when `wine_scratch_prefix` is set) and its program
-# folder ($1/program).
+# folder ($1/program). The display is 1024x768, or the size given as $2.
 wine_setup() {
   build=$1
+  screen_size=${2:-1024x768}
   export WINEPREFIX=$build/wine WINEDEBUG=-all
   # Wine's own dialogs (a missing Mono or Gecko) would stand on the screen and wait for an answer.
   export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -51,12 +52,35 @@ wine_setup() {
     cp -a "$WINEPREFIX" "$work/wine"
     export WINEPREFIX=$work/wine
   fi
-  start_xvfb "$work/xvfb.log" 1024x768
+  start_xvfb "$work/xvfb.log" "$screen_size"
   export DISPLAY=:$number
   # One server for every program the test starts, kept while none runs, so that each start after the first
   # costs a process and not a Wine.
   "$wineserver" -p
   server_started=yes
+}
+
+# Serves what the test starts from now on from a scratch prefix whose screen has $1 dots an inch: the build's
+# prefix's registry copied with the number changed, its drive C: shared. The build's prefix itself never changes, so
+# a test that fails leaves nothing to restore. The server of the prefix before is ended.
+use_dpi() {
+  local dpi=$1 scratch=$work/prefix-$1
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  rm -rf "$scratch"
+  mkdir -p "$scratch/dosdevices"
+  # The timestamp too, or Wine would take the prefix for an old one and update it.
+  cp "$build/wine/"*.reg "$build/wine/.update-timestamp" "$scratch/"
+  ln -s "$build/wine/drive_c" "$scratch/drive_c"
+  ln -s ../drive_c "$scratch/dosdevices/c:"
+  ln -s / "$scratch/dosdevices/z:"
+  # Both places Wine keeps it: the user's Wine font settings and the current hardware profile's fonts.
+  sed -i "s/\"LogPixels\"=dword:[0-9a-f]*/\"LogPixels\"=dword:$(printf '%08x' "$dpi")/" "$scratch/user.reg" \
+    "$scratch/system.reg"
+  grep -q "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$scratch/system.reg" ||
+    { echo "FAIL: the prefix $build/wine keeps no LogPixels to change"; exit 1; }
+  export WINEPREFIX=$scratch
+  "$wineserver" -p
 }
 
 # A scratch copy of the build's program folder named $1 under the scratch folder; sets `program` to its
@@ -148,7 +172,7 @@ click_dialog_ok() {
 }
 
 # Whether window $1 covers the whole screen.
-covers_screen() { [ "$(geometry_of "$1")" = "0,0,1024,768" ]; }
+covers_screen() { [ "$(geometry_of "$1")" = "0,0,${screen_size/x/,}" ]; }
 
 # Waits up to $2 seconds for a visible window of process $1 that covers the whole screen; prints its id.
 wait_full_screen() { wait_window_where "$1" "$2" covers_screen; }

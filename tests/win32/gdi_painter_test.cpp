@@ -187,10 +187,20 @@ TEST_F(GdiPainterTest, AScaledPictureIsMadeOnceAtItsSize)
 
 TEST_F(GdiPainterTest, AnOpaquePictureShowsEveryPixelAsDecodedAtItsOwnSizeAndScaled)
 {
-    // Rows of an odd width in memory, and a size between the picture's own and twice it.
-    for (const Size size : {Size{39, 40}, Size{57, 58}}) {
+    // Rows of an odd width in memory; a size between the picture's own and twice it, made from the variant at
+    // twice the size; that variant's own size; and a size past it, made from the variant at three times.
+    const struct {
+        Size size;
+        const char* file;
+    } cases[] = {
+        {{39, 40}, "barrel_39x40"},
+        {{57, 58}, "barrel_39x40@2x"},
+        {{78, 80}, "barrel_39x40@2x"},
+        {{100, 103}, "barrel_39x40@3x"},
+    };
+    for (const auto& [size, file] : cases) {
         SCOPED_TRACE(size.width);
-        const std::vector<std::uint32_t> expected = imagingComponentPixels(barrel.resource, size);
+        const std::vector<std::uint32_t> expected = imagingComponentPixels(file, size);
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(size.width * size.height));
         GdiPaintCache cache(readPictureFile);
         Canvas canvas(size.width, size.height, red);

@@ -1,9 +1,12 @@
 // Renders a form of the program in any state to a PNG, without a display: for the README and for looking.
 //
-//   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--host WxH] [--run MS] [CHANGE...]
+//   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--host WxH] [--scale S] [--run MS] [CHANGE...]
 //
 // With --host the table (and the result window over it, centred on the screen of --size) is drawn as it
 // appears in a window of that size: scaled uniformly to fit, centred, the background filling the window.
+// With --scale the screen of --size has S device pixels to a form pixel, as a monitor of more dots an inch under
+// Windows: the table is drawn S times larger from the screen's corner, the background filling the screen, and a
+// result window S times larger where it stands on that screen.
 //
 // The program starts in screensaver mode on a virtual clock and plays for MS milliseconds (0 by default); then
 // each CHANGE is applied to the named element of the form: "Label5=Ход: 17" sets a caption, "N17+" shows,
@@ -79,12 +82,15 @@ std::string apply(const platform::Form& form, const std::string& change)
 
 // The form alone pixel for pixel; or, in a host window, the table scaled into it with the form (when it is
 // another) over the table where it stands on the screen, at the same scale.
-QImage render(const platform::Form& table, const platform::Form& form, platform::Size host, platform::PaintCache& cache)
+QImage render(const platform::Form& table, const platform::Form& form, platform::Size host, double scale,
+             platform::Size screenDevice, platform::PaintCache& cache)
 {
-    if (host.width <= 0 || host.height <= 0)
+    const bool dense = scale != 1.0;
+    if (!dense && (host.width <= 0 || host.height <= 0))
         return platform::renderForm(form, cache);
     const platform::Rect screen = table.clientRect();
-    const platform::Viewport viewport = platform::fitViewport({screen.width, screen.height}, host);
+    const platform::Viewport viewport = dense ? platform::cornerViewport(scale, screenDevice)
+                                               : platform::fitViewport({screen.width, screen.height}, host);
     QImage image = platform::renderForm(table, cache, viewport);
     if (&form != &table) {
         const platform::Rect window = form.clientRect();
@@ -101,7 +107,7 @@ QImage render(const platform::Form& table, const platform::Form& form, platform:
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: varnika_render OUT.png [--form Form1|Form4|Form5] [--size WxH] [--host WxH] [--run MS] [CHANGE...]\n";
+        std::cerr << "usage: varnika_render OUT.png [--form Form1|Form4|Form5] [--size WxH] [--host WxH] [--scale S] [--run MS] [CHANGE...]\n";
         return 2;
     }
     // A scratch folder of its own, also its home folder: the render never meets a running screensaver's
@@ -115,6 +121,7 @@ int main(int argc, char** argv)
 
     std::string out = argv[1], formName = "Form1";
     platform::Size screen{1024, 768}, host{};
+    double scale = 1.0;
     long runMs = 0;
     std::vector<std::string> changes;
     for (int i = 2; i < argc; ++i) {
@@ -125,18 +132,25 @@ int main(int argc, char** argv)
             std::sscanf(argv[++i], "%dx%d", &screen.width, &screen.height);
         else if (arg == "--host" && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &host.width, &host.height);
+        else if (arg == "--scale" && i + 1 < argc)
+            scale = std::atof(argv[++i]);
         else if (arg == "--run" && i + 1 < argc)
             runMs = std::atol(argv[++i]);
         else
             changes.push_back(arg);
     }
 
+    if (!(scale >= 1.0)) {
+        std::cerr << "--scale takes a scale of 1 or more\n";
+        return 2;
+    }
     int status = 0;
     {
         platform::PaintCache cache;
         platform::QtTextMetrics metrics(cache.captions());
         platform::VirtualLoop loop;
-        platform::HeadlessWindowSystem windows(screen, &metrics);
+        // The forms see the screen in their own pixels, as many as the screen shows at the scale.
+        platform::HeadlessWindowSystem windows(platform::cornerViewport(scale, screen).design(), &metrics);
         platform::RecordingAudio silence;
         // A program folder of its own, so that with --run the engine plays real games (sound off, pace 1500).
         const std::filesystem::path folder = std::filesystem::path(scratch) / "program";
@@ -158,7 +172,7 @@ int main(int argc, char** argv)
                 status = 2;
             }
         }
-        if (status == 0 && !render(*program.forms.Form1, *form, host, cache).save(QString::fromStdString(out))) {
+        if (status == 0 && !render(*program.forms.Form1, *form, host, scale, screen, cache).save(QString::fromStdString(out))) {
             std::cerr << "cannot write " << out << "\n";
             status = 1;
         }
