@@ -226,10 +226,14 @@ bool Win32EventLoop::processNextMessage()
         return false;
     }
     if (message.hwnd) {
+        // The keys of a dialog go through its dialog manager: ours, and a message box of the system's, whose own
+        // loop is not the one running when a modal window of ours waits inside it (a result window opened behind
+        // an error box), and whose Return would otherwise press nothing.
         const HWND root = GetAncestor(message.hwnd, GA_ROOT);
         wchar_t name[32];
-        if (root && GetClassNameW(root, name, 32) && std::wstring_view(name) == kDialogWindowClass &&
-            IsDialogMessageW(root, &message))
+        const bool dialog = root && GetClassNameW(root, name, 32) &&
+                            (std::wstring_view(name) == kDialogWindowClass || std::wstring_view(name) == L"#32770");
+        if (dialog && IsDialogMessageW(root, &message))
             return true;
     }
     TranslateMessage(&message);

@@ -4,6 +4,7 @@
 #include "core/application.h"
 #include "core/event_loop.h"
 #include "core/os_path.h"
+#include "win32/box_window.h"
 #include "win32/dialog_window.h"
 #include "win32/dpi.h"
 #include "win32/form_window.h"
@@ -76,11 +77,11 @@ void Win32WindowSystem::showForm(Form& form)
         if (const HWND owner = windowOnScreen(form.application().mainForm()); owner && owner != hwnd)
             SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         enableOthers(form, false);
-        if (boxesOpen_ > 0) {
-            // An error box stands: the window shows under it and leaves it the keyboard.
-            ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        // A box stands in the middle of the screen, where the window would stand over it: Wine puts a window the
+        // program shows above a topmost box whatever the program asks, so the window stays off the screen until
+        // it closes, and the box keeps the keyboard. The games go on behind the box all the same.
+        if (!boxes_.empty())
             return;
-        }
         ShowWindow(hwnd, SW_SHOW);
         SetForegroundWindow(hwnd);
         return;
@@ -108,8 +109,9 @@ void Win32WindowSystem::bringOnScreen(const Form& form)
     if (!IntersectRect(&common, &r, &screen))
         return;
     form.view()->formChanged();
-    if (boxesOpen_ > 0) {
+    if (!boxes_.empty()) {
         ShowWindow(target, SW_SHOWNOACTIVATE);
+        raiseOpenBox();
         return;
     }
     ShowWindow(target, SW_SHOW);
@@ -131,10 +133,20 @@ void Win32WindowSystem::hideForm(Form& form)
     giveKeyboardBack(&form);
 }
 
+void Win32WindowSystem::raiseOpenBox() const
+{
+    if (!boxes_.empty())
+        bringBoxToFront(boxes_.back()->box());
+}
+
 void Win32WindowSystem::giveKeyboardBack(const Form* anyForm) const
 {
     // While a box stands, the keyboard is the box's: a result window closing behind it must not take it away.
-    if (!anyForm || loop_.quitting() || boxesOpen_ > 0)
+    if (!boxes_.empty()) {
+        raiseOpenBox();
+        return;
+    }
+    if (!anyForm || loop_.quitting())
         return;
     const Application& application = anyForm->application();
     HWND next = windowOnScreen(application.modalForm());
@@ -231,10 +243,11 @@ int Win32WindowSystem::showBox(const Form* owner, std::string_view title, std::s
     // form's window stands out of sight in the settings mode, so nothing is placed by it there. Topmost, so that
     // neither the full-screen table nor a result window shown while it stands covers it.
     HWND ownerWindow = windowOnScreen(owner);
-    ++boxesOpen_;
+    BoxWindowWatch watch;
+    boxes_.push_back(&watch);
     const int answer = MessageBoxW(ownerWindow, winapi::toUtf16(text).c_str(), winapi::toUtf16(title).c_str(),
                                    type | MB_SETFOREGROUND | MB_TOPMOST);
-    --boxesOpen_;
+    boxes_.pop_back();
     giveKeyboardBack(owner);
     return answer;
 }

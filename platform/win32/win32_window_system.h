@@ -7,11 +7,13 @@
 #include "win32/native_form_window.h"
 
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace platform {
 
 class EventLoop;
+class BoxWindowWatch;
 
 class Win32WindowSystem : public WindowSystem {
 public:
@@ -47,6 +49,8 @@ private:
     int showBox(const Form* owner, std::string_view title, std::string_view text, UINT type);
     // Puts a shown form's window on the screen if it is not there yet, with the keyboard unless a box stands.
     void bringOnScreen(const Form& form);
+    // Puts the innermost box that stands back above every window, with the keyboard.
+    void raiseOpenBox() const;
     // The system lets go of a confined pointer when the foreground window changes (Wine at once, Windows on a
     // desktop switch): confining again after each change of ours keeps it held.
     void keepCursorConfined() const;
@@ -58,7 +62,8 @@ private:
     bool cursorConfined_ = false;
     RECT cursorClip_{};
     bool cursorHidden_ = false;
-    int boxesOpen_ = 0;
+    // The boxes that stand, the innermost last.
+    std::vector<const BoxWindowWatch*> boxes_;
 };
 
 } // namespace platform

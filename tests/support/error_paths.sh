@@ -2,17 +2,9 @@
 # failure at the start, a prize that cannot be credited, saves that fail at the fastest pace and a failure in the
 # settings dialog each show their box above every window of the program, in the middle of the screen; Return
 # answers it, the program lives on, and a key or two end the screensaver. At the fastest pace the first key ends it.
-# Sourced after the platform's driver has defined, besides pass, fail, wait_exit, windows_of and titled:
+# Sourced after x_display.sh, once the platform's driver has defined, besides pass and fail, windows_of and titled:
 #   fresh_program NAME  a scratch program folder; sets `folder` and `settings` (its setting/mfz.dat)
 #   start_program ARGS  starts it in the background; sets `pid`; standard error goes to $work/err.log
-
-# Whether window $1 covers the whole screen of 1024 x 768.
-spans_screen() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Width/{w=$NF} /Height/{h=$NF} END{exit !(w == 1024 && h == 768)}'
-}
-
-# An error box: titled "Varnika", as the table is, but smaller than the screen.
-is_error_box() { titled Varnika "$1" && ! spans_screen "$1"; }
 
 # A window of the program that is neither the table nor a box: a result window or the dialog.
 is_other_window() { ! titled Varnika "$1" && ! spans_screen "$1"; }
@@ -44,7 +36,7 @@ expect_box_seen() {
     [ -n "$other" ] && [ -n "$place" ] && [ "$other" -lt "$place" ] && covered="$covered $w"
   done
   [ -n "$place" ] && [ -z "$covered" ] && pass "$label: the box stands above every window of the program" \
-    || fail "$label: the box ($place) is under$covered"
+    || fail "$label: the box ($place) is under$(for w in $covered; do printf ' %s "%s" at %s' "$w" "$(xdotool getwindowname "$w")" "$(xdotool getwindowgeometry "$w" | tr -s ' \n' ' ')"; done)"
   eval "$(xdotool getwindowgeometry --shell "$box")"
   local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
   ((cx > 462 && cx < 562 && cy > 334 && cy < 434)) && pass "$label: the box is in the middle of the screen" \

@@ -140,6 +140,9 @@ titled() { [ "$(xdotool getwindowname "$2" 2>/dev/null)" = "$1" ]; }
 # Waits up to $3 seconds for a visible window of process $1 whose title is exactly $2; prints its id.
 wait_window_named() { wait_window_where "$1" "$3" titled "$2"; }
 
+# Waits up to $2 seconds for an error box of process $1; prints its id.
+wait_error_box() { wait_window_where "$1" "$2" is_error_box; }
+
 # Waits up to $3 seconds for the window $2 of process $1 to go from the screen; false if it stays.
 wait_window_gone() {
   local pid=$1 window=$2 deadline

@@ -51,3 +51,11 @@ expect_pointer_held() {
     fi
   done
 }
+
+# Whether window $1 covers the whole of a screen of 1024 x 768.
+spans_screen() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Width/{w=$NF} /Height/{h=$NF} END{exit !(w == 1024 && h == 768)}'
+}
+
+# Whether window $1 is an error box of ours: titled "Varnika", as the table is, but smaller than the screen.
+is_error_box() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = Varnika ] && ! spans_screen "$1"; }

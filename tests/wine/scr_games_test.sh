@@ -120,7 +120,7 @@ while IFS='|' read -r name lines; do
   fi
   start_scr /s
   saver=$pid
-  if box=$(wait_window_named "$saver" Varnika 20); then
+  if box=$(wait_error_box "$saver" 20); then
     pass "$name: the error box is shown"
     # Over the screensaver, whose cursor is hidden, the box is answered with the keyboard.
     sleep 0.5
