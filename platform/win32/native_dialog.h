@@ -18,7 +18,8 @@ class NativeTabs;
 
 class NativeDialog : public NativeFormWindow, private ControlHost {
 public:
-    NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache);
+    // An outside owner (a window of another program) owns the dialog, which is centred on it.
+    NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND outsideOwner = nullptr);
     ~NativeDialog() override;
 
     HWND hwnd() const override { return hwnd_; }
@@ -45,6 +46,8 @@ private:
     void turnPage(int direction) override;
 
     void createControls();
+    // Where the window of this outer size stands: centred on the outside owner, kept on the owner's monitor.
+    POINT placeOverOwner(SIZE outer) const;
     HWND createSurface(const Element& sheet, const RECT& area);
     const Surface& surfaceFor(const Element& element) const;
     // The form point that the surface's top-left corner shows.
@@ -61,6 +64,7 @@ private:
     Form& form_;
     EventLoop& loop_;
     DialogPainting painting_;
+    HWND outsideOwner_ = nullptr;
     HWND hwnd_ = nullptr;
     std::vector<Surface> surfaces_;
     NativeTabs* tabs_ = nullptr;
