@@ -14,25 +14,17 @@
 #include "win32/preview_window_system.h"
 #include "win32/win32_event_loop.h"
 
+#include "support/source_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string readPictureFile(const std::string& name)
-{
-    std::ifstream in(std::string(VARNIKA_SOURCE_DATA) + "/pictures/" + name + ".png", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A top-level window of the client size given, standing in for the settings page's little monitor.
 class HostWindow {

@@ -3,6 +3,7 @@
 // lines on standard input, so that a test can ask while the window takes no input of its own:
 //   enabled   prints "enabled 1" or "enabled 0": whether the window takes input (a modal dialog over it
 //             disables it)
+//   children  prints a line "child CLASS WIDTHxHEIGHT VISIBLE" for each window inside it (the preview's), then "end"
 //   destroy   destroys the window and ends with exit code 0, as the page does when it closes
 // At the end of standard input the window stays, until the process is ended.
 #include <cstdint>
@@ -19,12 +20,28 @@ namespace {
 
 constexpr UINT kAskEnabled = WM_APP + 1;
 constexpr UINT kDestroy = WM_APP + 2;
+constexpr UINT kListChildren = WM_APP + 3;
+
+BOOL CALLBACK printChild(HWND child, LPARAM)
+{
+    char name[64] = {};
+    GetClassNameA(child, name, sizeof name);
+    RECT client{};
+    GetClientRect(child, &client);
+    std::printf("child %s %ldx%ld %d\n", name, client.right, client.bottom, IsWindowVisible(child) ? 1 : 0);
+    return TRUE;
+}
 
 LRESULT CALLBACK paneProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case kAskEnabled:
         std::printf("enabled %d\n", IsWindowEnabled(hwnd) ? 1 : 0);
+        std::fflush(stdout);
+        return 0;
+    case kListChildren:
+        EnumChildWindows(hwnd, printChild, 0);
+        std::printf("end\n");
         std::fflush(stdout);
         return 0;
     case kDestroy:
@@ -47,6 +64,8 @@ void readOrders(HWND pane)
             line.pop_back();
         if (line == "enabled")
             PostMessageW(pane, kAskEnabled, 0, 0);
+        else if (line == "children")
+            PostMessageW(pane, kListChildren, 0, 0);
         else if (line == "destroy")
             PostMessageW(pane, kDestroy, 0, 0);
     }

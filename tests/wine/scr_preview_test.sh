@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# varnika.scr in the Screen Saver settings page's little monitor, as Windows starts it there: "/p <window>" draws
-# the table scaled into a window of 152 x 112 (a stand-in for the page's, tests/wine/preview_pane.cpp) and plays
+# varnika.scr in the Screen Saver settings page's little monitor, as Windows starts it there: "/p <window>" plays
+# in a window of its own inside a window of 152 x 112 (a stand-in for the page's, tests/wine/preview_pane.cpp)
 # without counting; the screensaver and the dialog that the page starts beside it run; the preview ends with the
 # window; a handle of no window ends it at once; and "/c:<window>" stands the settings dialog over that window,
 # modal and centred on it.
-# Usage: scr_preview_test.sh BUILD PANE [LINUX_BUILD]   (the Windows build folder, the stand-in's executable, and a
-#        Linux build with varnika_render, whose painting of the preview the pane is compared with when it is there)
+# Usage: scr_preview_test.sh BUILD PANE   (the Windows build folder and the stand-in's executable)
 set -u
 # shellcheck source=../support/wine_display.sh
 source "$(dirname "$0")/../support/wine_display.sh"
-# shellcheck source=../support/screen_colours.sh
-source "$(dirname "$0")/../support/screen_colours.sh"
 pane_program=$2
-render=${3:-}/tools/render/varnika_render
 wine_setup "$1"
 scratch_program preview
 dialog_title="Настройки заставки"
@@ -54,66 +50,33 @@ pane_enabled() {
   echo enabled >&"${PANE[1]}"
   read -r -t 5 -u "${PANE[0]}" answer && echo "${answer#enabled }"
 }
-# A screenshot of the pane's client area, 152 x 112, into $1.
-shoot_pane() {
-  local x y
-  read -r x y < <(client_origin "$pane_window" 152 112)
-  import -window root -crop "152x112+$x+$y" +repage "$1"
-}
-# Whether the picture $1 shows the table scaled into the pane: the fur at the four corners (the background fills
-# the whole area) and the ticket's light colours in its middle (design 300,420 to 740,680, at 112/768).
-shows_table() {
-  local xy c
-  for xy in "1 1" "150 1" "1 110" "150 110"; do
-    # shellcheck disable=SC2086
-    c=$(pixel "$1" $xy)
-    is_fur "$c" || return 1
+# The windows inside the pane, one "CLASS WIDTHxHEIGHT VISIBLE" a line.
+pane_children() {
+  local line
+  echo children >&"${PANE[1]}"
+  while read -r -t 5 -u "${PANE[0]}" line && [ "$line" != end ]; do
+    echo "${line#child }"
   done
-  is_paper "$(mean "$1" "56x32+48+64")"
 }
 
-# --- The preview: the table in the pane.
+# --- The preview: a window of its own inside the pane, over its whole client area, and none on the desktop.
+# Wine paints no window of one process into another's (the pane's pixels stay its own), so what the preview
+# draws is tested with a host in the same process (tests/win32/preview_window_system_test.cpp).
 "$wine" "$program" /p "$pane_handle" >"$work/preview.out" 2>"$work/preview.err" &
 preview=$!
 pids+=("$preview")
 deadline=$(deadline_in 20)
-shown=""
+children=""
 while before "$deadline" && kill -0 "$preview" 2>/dev/null; do
-  shoot_pane "$work/pane.png"
-  shows_table "$work/pane.png" && { shown=yes; break; }
+  children=$(pane_children)
+  [ -n "$children" ] && break
   sleep 0.2
 done
-if [ -n "$shown" ]; then
-  pass "the pane shows the table scaled into it"
-else
-  fail "the pane does not show the table (corners $(pixel "$work/pane.png" 1 1) $(pixel "$work/pane.png" 150 110), middle $(mean "$work/pane.png" "56x32+48+64"))"
-fi
+[ "$children" = "VarnikaPreview 152x112 1" ] && pass "the preview shows a window of 152 x 112 inside the pane" \
+  || fail "the pane holds: '$children'"
+wait_line "$work/preview.out" "Тираж 1:" 30 && pass "the preview plays" || fail "the preview played no game in 30 s"
 [ -z "$(windows_of "$preview")" ] && pass "the preview maps no window of its own on the display" \
   || fail "the preview mapped windows: $(windows_of "$preview")"
-
-# Beside the Linux build's painting of a host window of that size: everything a game does not change (the fur to
-# every edge, and what stands on it) within a little of it. The places a game changes are blacked out in both.
-if [ -x "$render" ]; then
-  mkdir -m 700 "$work/render-runtime"
-  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/render-runtime" "$render" "$work/expected.png" --host 152x112
-  # The board, the strip, the ticket with its panel and a result window over it, and the captions on the right
-  # (design pixels, at the scale 112/768 and one pixel of the centring to the right).
-  changing=(-fill black -draw "rectangle 6,12 148,51" -draw "rectangle 61,0 103,14" -draw "rectangle 37,49 116,104"
-            -draw "rectangle 121,77 151,104")
-  convert "$work/expected.png" "${changing[@]}" "$work/expected-fixed.png"
-  convert "$work/pane.png" "${changing[@]}" "$work/pane-fixed.png"
-  [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/pane.png" "$work/expected.png" "$VARNIKA_KEEP_SHOTS/"
-  # Pixels further apart than a fifth of the range: the two systems smooth a scaled picture a little apart, and
-  # a wrong scale or place moves the fur's pattern everywhere.
-  differing=$(compare -metric AE -fuzz 20% "$work/pane-fixed.png" "$work/expected-fixed.png" null: 2>&1)
-  if [ "${differing%%.*}" -le $((152 * 112 / 20)) ] 2>/dev/null; then
-    pass "the pane is the Linux build's painting of a 152 x 112 host window ($differing pixels differ)"
-  else
-    fail "the pane differs from the Linux build's painting in $differing pixels"
-  fi
-else
-  echo "note: no $render; the pane is checked by its colours alone"
-fi
 
 # --- The settings dialog that the page starts with its window, beside the preview: modal over the pane and
 # centred on it; the pane takes input again once it is gone.
@@ -154,11 +117,6 @@ kill -KILL "$saver" 2>/dev/null
 wait "$saver" 2>/dev/null
 
 # --- Whole games in the pane, of which none counts: the file stays as it was, byte for byte.
-if wait_line "$work/preview.out" "Сыгранно игр: 1," 60; then
-  pass "the preview played a game: $(head -n 1 "$work/preview.out")"
-else
-  fail "the preview played no game in 60 s: $(cat "$work/preview.out")"
-fi
 kill -0 "$preview" 2>/dev/null && pass "the preview plays on" || fail "the preview ended by itself"
 cmp -s "$settings" "$work/before.dat" && pass "the preview left the settings file unchanged" \
   || fail "the preview changed the settings file: $(od -c "$settings" | head -3)"
