@@ -7,9 +7,10 @@
 #   bash bench/run-windows.sh [--runs N] [--seconds S]    (3 runs of 60 s by default)
 #
 # CPU is that of the whole Wine process tree of a run: the program, the Wine server that carries its messages
-# and timers, and the services Wine starts beside it (for the preview, also the program whose window it draws
-# into, tests/wine/preview_pane.cpp, which only waits for messages). Each run has a server of its own, started by the program,
-# so that nothing of an earlier run is counted. Peak memory is the program's own process (VmHWM).
+# and timers, and the services Wine starts beside it; for the preview also the program whose window it draws
+# into, tests/wine/preview_pane.cpp, which only waits for messages. Each run has a server of its own, started by
+# the run's first program, so that nothing of an earlier run is counted. Peak memory is the program's own process
+# (VmHWM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/options.sh
@@ -49,9 +50,10 @@ x86_64-w64-mingw32-strip -o "$work/preview_pane.exe" "$build/tests/wine/preview_
 # one process tree that becomes the preview.
 cat >"$work/preview.sh" <<SCRIPT
 #!/usr/bin/env bash
+rm -f "$work/pane.out"
 "$wine" "$work/preview_pane.exe" </dev/null >"$work/pane.out" &
 for ((i = 0; i < 300; i++)); do
-  read -r handle <"$work/pane.out" && [ -n "\$handle" ] && exec "$wine" "$work/program/varnika.scr" /p "\$handle"
+  read -r handle 2>/dev/null <"$work/pane.out" && [ -n "\$handle" ] && exec "$wine" "$work/program/varnika.scr" /p "\$handle"
   sleep 0.1
 done
 exit 1
@@ -79,10 +81,11 @@ own_cpu_ns() {
   awk -v tick="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); split($0, f, " "); printf "%.0f\n", (f[12] + f[13]) * 1e9 / tick}' "/proc/$1/stat"
 }
 
-# Runs one Windows program under Wine for the measuring time; prints "cpu-percent peak-rss-mb own-cpu-percent".
+# Runs one command (Wine with a Windows program, or the preview's script) for the measuring time; prints
+# "cpu-percent peak-rss-mb own-cpu-percent".
 measure() {
   settings_at_pace 1500
-  start_measured "$wine" "$@"
+  start_measured "$@"
   local i
   # Up when a window of its own shows, or for the preview the pane's.
   for ((i = 0; i < 300; i++)); do
@@ -116,8 +119,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 : >"$work/preview.txt"
 for ((r = 1; r <= runs; r++)); do
   echo "run $r of $runs ..." >&2
-  measure "$work/program/varnika.scr" /s >>"$work/varnika.txt"
-  measure "$work/varnika_floor.exe" 1500 >>"$work/floor.txt"
+  measure "$wine" "$work/program/varnika.scr" /s >>"$work/varnika.txt"
+  measure "$wine" "$work/varnika_floor.exe" 1500 >>"$work/floor.txt"
   measure "$work/preview.sh" >>"$work/preview.txt"
 done
 v_cpu=$(column "$work/varnika.txt" 1); f_cpu=$(column "$work/floor.txt" 1)
