@@ -2,8 +2,7 @@
 // program's screens painted into it together, no window of our own, no box and no input.
 #pragma once
 
-#include "core/paint_plan.h"
-#include "core/viewport.h"
+#include "core/hosted_screen.h"
 #include "core/window_system.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
@@ -14,8 +13,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,8 +26,7 @@ public:
     HostedWindowSystem(EventLoop& loop, std::optional<std::uint32_t> window);
     ~HostedWindowSystem() override;
 
-    // The program's screens are made for a screen of this size; the window shows it scaled to fit.
-    static constexpr Size kScreen{1024, 768};
+    static constexpr Size kScreen = HostedScreen::kScreen;
 
     void showForm(Form& form) override;
     void hideForm(Form& form) override;
@@ -54,31 +50,18 @@ public:
 
 
 private:
-    class View;
-
-    // How a form shows in the window: the screen fitted into the window, centred, and the form at its place
-    // on that screen, at the same scale.
-    Viewport viewportOf(const Form& form) const;
-    // The part of the window a form covers: all of it for the maximised one, which fills the bars too.
-    Rect formArea(const Form& form) const;
-    // The window's rectangle to draw again when something in the form's rectangle changed.
-    Rect changedArea(const Form& form, const Rect& rect) const;
     void damage(const Rect& windowRect);
     void paintDamage();
     void hearHost();
-    void fitScreen();
 
     EventLoop& loop_;
     X11HostSurface surface_;
     QSocketNotifier hostNews_;
     PaintCache cache_;
     QtTextMetrics metrics_;
-    std::map<Form*, std::unique_ptr<View>> views_;
-    // The shown forms, bottom to top.
-    std::vector<Form*> stack_;
     std::vector<Rect> damage_;
     bool paintPosted_ = false;
-    Viewport screen_;
+    HostedScreen screen_;
     bool reportFirstFrame_ = false;
     std::function<void()> hostGone_;
 };

@@ -1,5 +1,7 @@
 // Varnika's start on Windows: the message loop and GDI windows, the user's folders as Windows finds them, and the
-// program on them; the arguments Windows gives a screensaver ("/s", "/p <window>", "/c:<window>") pass unchanged.
+// program on them. The arguments Windows gives a screensaver pass to the program's modes, but for the windows
+// they name: "/p <window>" draws the screensaver into the settings page's little monitor, "/c:<window>" opens the
+// settings dialog over the page.
 #include "app/program.h"
 #include "core/application.h"
 #include "core/errors.h"
@@ -10,14 +12,20 @@
 #include "store/settings_file.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/last_error.h"
+#include "win32/preview_window_system.h"
 #include "winapi/error_log.h"
 #include "winapi/utf16.h"
 #include "win32/win32_event_loop.h"
 #include "win32/win32_window_system.h"
+#include "win32/window_handle.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,31 +102,84 @@ void logError(std::string_view line)
     platform::winapi::ErrorLog(platform::winapi::ErrorLog::userLogPath()).write(line);
 }
 
+// What goes wrong before the preview runs: a line on standard error, since nobody could answer a box there.
+int previewFailed(const std::string& message)
+{
+    std::fprintf(stderr, "varnika: %s\n", message.c_str());
+    std::fflush(stderr);
+    return 1;
+}
+
+std::string upperAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// Whether the command line asks for the preview: "/p" in any case, the window to draw into after it.
+bool previewMode(const std::vector<std::string>& arguments)
+{
+    return !arguments.empty() && upperAscii(arguments[0]) == "/P";
+}
+
+// The window that "/c:<window>" names, which the settings dialog stands over; none for any other mode.
+std::optional<HWND> dialogOwnerOf(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || upperAscii(arguments[0].substr(0, 3)) != "/C:")
+        return std::nullopt;
+    return platform::windowOfHandle(std::string_view(arguments[0]).substr(3));
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     useParentConsole();
+    const std::vector<std::string> arguments = commandLineArguments();
+    const bool preview = previewMode(arguments);
+    const std::optional<HWND> previewHost =
+        preview && arguments.size() > 1 ? platform::windowOfHandle(arguments[1]) : std::nullopt;
+    // A preview with no window to draw into has nothing to do.
+    if (preview && !previewHost)
+        return 0;
     try {
-        std::vector<std::string> arguments = commandLineArguments();
         std::filesystem::path executable = executablePath();
         requireProgramFolders(arguments, executable);
         ComApartment com;
         platform::Win32EventLoop loop;
-        platform::Win32WindowSystem windows(loop, platform::resourcePictures());
+        std::unique_ptr<platform::WindowSystem> windows;
+        platform::PreviewWindowSystem* previewWindows = nullptr;
+        if (previewHost) {
+            auto hosted = std::make_unique<platform::PreviewWindowSystem>(platform::resourcePictures(), *previewHost);
+            previewWindows = hosted.get();
+            windows = std::move(hosted);
+        } else {
+            auto desktop = std::make_unique<platform::Win32WindowSystem>(loop, platform::resourcePictures());
+            if (const std::optional<HWND> owner = dialogOwnerOf(arguments))
+                desktop->setDialogOwner(*owner);
+            windows = std::move(desktop);
+        }
         ProgramSound sound;
-        platform::Application::Environment environment{std::move(arguments), std::move(executable),
+        platform::Application::Environment environment{arguments, std::move(executable),
                                                         platform::FormatSettings::system()};
+        if (previewWindows) {
+            // The settings page's monitor shows the screensaver itself; the preview counts no games, plays no
+            // sound and takes no lock, so that the screensaver and the dialog that the page starts beside it run.
+            environment.arguments = {"/S"};
+            environment.instances = platform::Instances::Preview;
+        }
         // Where the user may not write into the program's folder (Program Files), the statistics are the user's
         // own copy in the application data folder.
         environment.files = platform::userSettingsFiles(
             std::move(environment.files), store::settingsPath(platform::fromOsPath(environment.executable.parent_path())));
         environment.printError = logError;
-        platform::Application application(loop, windows, sound.audio(), std::move(environment));
+        platform::Application application(loop, *windows, sound.audio(), std::move(environment));
+        if (previewWindows)
+            previewWindows->onHostGone([&application] { application.terminate(); });
         const int code = runProgram(application);
         std::fflush(nullptr);
         return code;
     } catch (const std::exception& error) {
-        return startFailed(error.what());
+        return preview ? previewFailed(error.what()) : startFailed(error.what());
     }
 }

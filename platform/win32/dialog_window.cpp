@@ -5,9 +5,10 @@
 
 namespace platform {
 
-std::unique_ptr<NativeFormWindow> makeDialogWindow(Form& form, EventLoop& loop, GdiPaintCache& cache)
+std::unique_ptr<NativeFormWindow> makeDialogWindow(Form& form, EventLoop& loop, GdiPaintCache& cache,
+                                                   HWND outsideOwner)
 {
-    return std::make_unique<NativeDialog>(form, loop, cache);
+    return std::make_unique<NativeDialog>(form, loop, cache, outsideOwner);
 }
 
 } // namespace platform

@@ -19,7 +19,9 @@ inline constexpr const wchar_t* kDialogWindowClass = L"VarnikaDialog";
 bool hasControls(const Form& form);
 
 // The dialog's window, its caption and client size the form's. Labels and pictures inside it paint with the
-// cache's fonts and pictures (GdiPainter), so that they look as they do on the painted forms.
-std::unique_ptr<NativeFormWindow> makeDialogWindow(Form& form, EventLoop& loop, GdiPaintCache& cache);
+// cache's fonts and pictures (GdiPainter), so that they look as they do on the painted forms. Given a window of
+// another program as its owner, it stands over that window, centred on it, instead of where the form says.
+std::unique_ptr<NativeFormWindow> makeDialogWindow(Form& form, EventLoop& loop, GdiPaintCache& cache,
+                                                   HWND outsideOwner = nullptr);
 
 } // namespace platform

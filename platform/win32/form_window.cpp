@@ -8,6 +8,7 @@
 #include "win32/dpi.h"
 #include "win32/gdi_painter.h"
 #include "win32/last_error.h"
+#include "win32/scratch_bands.h"
 #include "winapi/utf16.h"
 
 #include <algorithm>
@@ -42,25 +43,6 @@ void registerFormClass(WNDPROC procedure)
         throwLastError("RegisterClassExW");
 }
 
-// The rectangles of the window's update region.
-std::vector<Rect> updateRegion(HWND hwnd)
-{
-    std::vector<Rect> rects;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (GetUpdateRgn(hwnd, region, FALSE) > NULLREGION) {
-        const DWORD size = GetRegionData(region, 0, nullptr);
-        std::vector<char> data(size);
-        auto* header = reinterpret_cast<RGNDATA*>(data.data());
-        if (size && GetRegionData(region, size, header)) {
-            const auto* r = reinterpret_cast<const RECT*>(header->Buffer);
-            for (DWORD i = 0; i < header->rdh.nCount; ++i)
-                rects.push_back({r[i].left, r[i].top, r[i].right - r[i].left, r[i].bottom - r[i].top});
-        }
-    }
-    DeleteObject(region);
-    return rects;
-}
-
 // A screen coordinate of the forms on the device, whose pixels are the scale's times smaller.
 int toDeviceCoordinate(int design, double scale)
 {
@@ -70,16 +52,6 @@ int toDeviceCoordinate(int design, double scale)
 int toDesignCoordinate(int device, double scale)
 {
     return static_cast<int>(std::lround(device / scale));
-}
-
-// The most a scratch bitmap holds. A whole window is painted in bands of this many bytes: a back buffer of the
-// whole screen would double what the background picture already takes.
-constexpr std::size_t kScratchBytes = 256u << 10;
-
-// How many rows of a place of this width one scratch bitmap paints at a time.
-int bandRows(int width)
-{
-    return static_cast<int>(std::max<std::size_t>(1, kScratchBytes / (static_cast<std::size_t>(width) * 4)));
 }
 
 } // namespace
@@ -260,14 +232,7 @@ void FormWindow::paintBand(HDC dc, HDC scratchDc, const std::vector<PaintEntry>&
     const Rect device = viewport.toDevice(band);
     if (device.empty())
         return;
-    if (scratch_.width() < device.width || scratch_.height() < device.height) {
-        // Grown to hold both shapes when that stays small, so that a strip and a barrel in turn do not make a
-        // new bitmap at every move.
-        const Size both{std::max(scratch_.width(), device.width), std::max(scratch_.height(), device.height)};
-        scratch_ = static_cast<std::size_t>(both.width) * static_cast<std::size_t>(both.height) * 4 <= kScratchBytes
-                       ? Dib(both.width, both.height)
-                       : Dib(device.width, device.height);
-    }
+    fitScratch(scratch_, {device.width, device.height});
     const HGDIOBJ old = SelectObject(scratchDc, scratch_.handle());
     // The scratch bitmap's corner stands for the band's: everything is drawn where it stands on the window.
     SetWindowOrgEx(scratchDc, device.left, device.top, nullptr);

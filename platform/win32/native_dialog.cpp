@@ -14,6 +14,7 @@
 #include "win32/last_error.h"
 #include "winapi/utf16.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -56,16 +57,16 @@ void addStyle(HWND hwnd, DWORD style)
 
 } // namespace
 
-NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache)
-    : form_(form), loop_(loop), painting_(cache)
+NativeDialog::NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND outsideOwner)
+    : form_(form), loop_(loop), painting_(cache), outsideOwner_(outsideOwner)
 {
     commonControls::initialise(ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS);
     // A window of the dialog class proper, so that the dialog manager keeps the focus, the default button and
     // the keyboard's navigation as in any dialog of the system.
     registerClass(kDialogWindowClass, &NativeDialog::dialogProcedure, DLGWINDOWEXTRA);
     registerClass(kSurfaceClass, &NativeDialog::surfaceProcedure, 0);
-    hwnd_ = CreateWindowExW(kExStyle, kDialogWindowClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                            nullptr, GetModuleHandleW(nullptr), this);
+    hwnd_ = CreateWindowExW(kExStyle, kDialogWindowClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                            outsideOwner_, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         throwLastError("CreateWindowExW");
     surfaces_.push_back({hwnd_, nullptr});
@@ -232,8 +233,25 @@ void NativeDialog::formChanged()
     const int top = static_cast<int>(std::lround(r.top * screenScale_));
     RECT outer{left, top, left + device.width, top + device.height};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    const POINT at = outsideOwner_ ? placeOverOwner(size) : POINT{outer.left, outer.top};
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT NativeDialog::placeOverOwner(SIZE outer) const
+{
+    RECT owner{};
+    GetWindowRect(outsideOwner_, &owner);
+    POINT at{owner.left + (owner.right - owner.left - outer.cx) / 2, owner.top + (owner.bottom - owner.top - outer.cy) / 2};
+    // An owner near the edge of its monitor does not push the dialog's title bar or buttons off it.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(outsideOwner_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        at.x = std::max(work.left, std::min(at.x, work.right - outer.cx));
+        at.y = std::max(work.top, std::min(at.y, work.bottom - outer.cy));
+    }
+    return at;
 }
 
 void NativeDialog::paintSurface(const Surface& surface, HDC dc, const RECT& area)

@@ -18,7 +18,8 @@ class NativeTabs;
 
 class NativeDialog : public NativeFormWindow, private ControlHost {
 public:
-    NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache);
+    // An outside owner (a window of another program) owns the dialog, which is centred on it.
+    NativeDialog(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND outsideOwner = nullptr);
     ~NativeDialog() override;
 
     HWND hwnd() const override { return hwnd_; }
@@ -48,6 +49,8 @@ private:
     // Destroys the controls and the pages, leaving the dialog's own window.
     void destroyControls();
     void dpiChanged(int dpi, const RECT& suggested);
+    // Where the window of this outer size stands: centred on the outside owner, kept on the owner's monitor.
+    POINT placeOverOwner(SIZE outer) const;
     HWND createSurface(const Element& sheet, const RECT& area);
     const Surface& surfaceFor(const Element& element) const;
     // The form point that the surface's top-left corner shows.
@@ -64,6 +67,7 @@ private:
     Form& form_;
     EventLoop& loop_;
     DialogPainting painting_;
+    HWND outsideOwner_ = nullptr;
     HWND hwnd_ = nullptr;
     // What the forms' screen coordinates are to the device's: the primary monitor's scale.
     double screenScale_ = 1.0;

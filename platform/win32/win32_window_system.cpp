@@ -23,6 +23,8 @@ Win32WindowSystem::Win32WindowSystem(EventLoop& loop, PictureSource pictures)
 
 Win32WindowSystem::~Win32WindowSystem()
 {
+    if (disabledOwnerFor_)
+        enableDialogOwner(*disabledOwnerFor_);
     releaseCursor();
 }
 
@@ -40,7 +42,7 @@ NativeFormWindow& Win32WindowSystem::windowFor(Form& form)
         const Form* main = form.application().mainForm();
         const NativeFormWindow* mainWindow = main && main != &form ? windowOf(*main) : nullptr;
         if (hasControls(form))
-            window = makeDialogWindow(form, loop_, cache_);
+            window = makeDialogWindow(form, loop_, cache_, dialogOwner_);
         else
             window = std::make_unique<FormWindow>(form, loop_, cache_, mainWindow ? mainWindow->hwnd() : nullptr);
         form.attachView(window.get());
@@ -73,10 +75,16 @@ void Win32WindowSystem::showForm(Form& form)
     form.view()->formChanged();
     const HWND hwnd = window.hwnd();
     if (form.modal()) {
-        // A modal window stands above the main form's and keeps the others from input until it closes.
-        if (const HWND owner = windowOnScreen(form.application().mainForm()); owner && owner != hwnd)
+        // A modal window stands above the main form's and keeps the others from input until it closes; a
+        // dialog over an outside owner keeps that one from input too.
+        const bool outsideOwned = dialogOwner_ && GetWindow(hwnd, GW_OWNER) == dialogOwner_;
+        if (const HWND owner = windowOnScreen(form.application().mainForm()); owner && owner != hwnd && !outsideOwned)
             SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         enableOthers(form, false);
+        if (outsideOwned && !disabledOwnerFor_) {
+            EnableWindow(dialogOwner_, FALSE);
+            disabledOwnerFor_ = &form;
+        }
         // A box stands in the middle of the screen, where the window would stand over it: Wine puts a window the
         // program shows above a topmost box whatever the program asks, so the window stays off the screen until
         // it closes, and the box keeps the keyboard. The games go on behind the box all the same.
@@ -127,6 +135,8 @@ void Win32WindowSystem::hideForm(Form& form)
         return;
     if (form.modal() || form.application().modalForm() == &form)
         enableOthers(form, true);
+    // Before the dialog hides, so that the system gives the activation back to its owner.
+    enableDialogOwner(form);
     if (!IsWindowVisible(window->hwnd()))
         return;
     ShowWindow(window->hwnd(), SW_HIDE);
@@ -159,6 +169,14 @@ void Win32WindowSystem::giveKeyboardBack(const Form* anyForm) const
     keepCursorConfined();
 }
 
+void Win32WindowSystem::enableDialogOwner(const Form& form)
+{
+    if (disabledOwnerFor_ != &form)
+        return;
+    EnableWindow(dialogOwner_, TRUE);
+    disabledOwnerFor_ = nullptr;
+}
+
 void Win32WindowSystem::keepCursorConfined() const
 {
     if (cursorConfined_)
@@ -170,6 +188,7 @@ void Win32WindowSystem::releaseForm(Form& form)
     const auto it = windows_.find(&form);
     if (it == windows_.end())
         return;
+    enableDialogOwner(form);
     form.attachView(nullptr);
     windows_.erase(it);
 }

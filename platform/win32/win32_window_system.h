@@ -37,6 +37,10 @@ public:
     // The window that shows the form, if it has one.
     NativeFormWindow* windowOf(const Form& form) const;
 
+    // A window of another program (the Screen Saver settings page) that the settings dialog stands over, modal:
+    // the owner takes no input while the dialog is up.
+    void setDialogOwner(HWND owner) { dialogOwner_ = owner; }
+
 private:
     NativeFormWindow& windowFor(Form& form);
     // The window of a form that has one on the screen, or nothing.
@@ -55,6 +59,9 @@ private:
     // desktop switch): confining again after each change of ours keeps it held.
     void keepCursorConfined() const;
 
+    // The outside owner takes input again once the dialog that disabled it goes.
+    void enableDialogOwner(const Form& form);
+
     EventLoop& loop_;
     GdiPaintCache cache_;
     GdiTextMetrics metrics_;
@@ -64,6 +71,9 @@ private:
     bool cursorHidden_ = false;
     // The boxes that stand, the innermost last.
     std::vector<const BoxWindowWatch*> boxes_;
+    HWND dialogOwner_ = nullptr;
+    // The dialog whose window the outside owner is disabled for, if any.
+    const Form* disabledOwnerFor_ = nullptr;
 };
 
 } // namespace platform

@@ -110,6 +110,19 @@ run_scr() {
   [ "$rc" = running ] && { kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
 }
 
+# Windows mapped on the display while a start with the arguments given ran to its end (up to 10 s; Wine's own
+# start takes a second or two): sets rc and maps.
+run_counting_maps() {
+  xev -root -event substructure >"$work/xev.log" 2>&1 &
+  local xev=$!
+  sleep 0.3
+  run_scr 10 "$@"
+  sleep 0.3
+  kill "$xev" 2>/dev/null
+  wait "$xev" 2>/dev/null
+  maps=$(grep -c '^MapNotify' "$work/xev.log")
+}
+
 # The visible windows of process $1, one id a line.
 windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null; }
 
@@ -163,16 +176,26 @@ click_box_button() {
   wait_window_gone "$2" "$1" 5
 }
 
-# Clicks the settings dialog's OK, at (24,304), 89 x 25, in the dialog's client area of 535 x 333. The window
-# on the display is the client area alone when a window manager would frame it, and the whole window with the
-# frame and title bar Wine draws itself when none is to: the frame's width is what the window is wider by on
-# each side, and the title bar the rest of what it is taller by.
-click_dialog_ok() {
+# Where the client area of window $1, of $2 x $3 pixels, stands on the screen: "x y". The window on the display
+# is the client area alone when a window manager would frame it, and the whole window with the frame and title
+# bar Wine draws itself when none is to: the frame's width is what the window is wider by on each side, and the
+# title bar the rest of what it is taller by.
+client_origin() {
   local X Y WIDTH HEIGHT SCREEN WINDOW side
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  side=$(((WIDTH - 535) / 2))
-  xdotool mousemove $((X + side + 24 + 44)) $((Y + HEIGHT - 333 - side + 304 + 12)) click 1
+  side=$(((WIDTH - $2) / 2))
+  echo "$((X + side)) $((Y + HEIGHT - $3 - side))"
 }
+
+# Clicks the middle of the settings dialog's button at ($2,$3), 89 x 25, in the client area of window $1.
+click_dialog_button() {
+  local x y
+  read -r x y < <(client_origin "$1" 535 333)
+  xdotool mousemove $((x + $2 + 44)) $((y + $3 + 12)) click 1
+}
+
+# Clicks the settings dialog's OK, at (24,304).
+click_dialog_ok() { click_dialog_button "$1" 24 304; }
 
 # Whether window $1 covers the whole screen.
 covers_screen() { [ "$(geometry_of "$1")" = "0,0,${screen_size/x/,}" ]; }

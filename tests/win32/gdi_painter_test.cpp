@@ -4,12 +4,12 @@
 #include "core/geometry.h"
 #include "win32/gdi_painter.h"
 
+#include "support/source_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,14 +26,6 @@ using platform::Rect;
 using platform::Size;
 
 namespace {
-
-std::string readPictureFile(const std::string& name)
-{
-    std::ifstream in(std::string(VARNIKA_SOURCE_DATA) + "/pictures/" + name + ".png", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A canvas of ours: a bitmap selected into a device context, filled with one colour to begin with.
 class Canvas {

@@ -11,19 +11,6 @@ wine_setup "$1"
 scratch_program modes
 dialog_title="Настройки заставки"
 
-# Windows mapped on the display while a start with the arguments given ran to its end (up to 10 s; Wine's own
-# start takes a second or two): sets rc and maps.
-run_counting_maps() {
-  xev -root -event substructure >"$work/xev.log" 2>&1 &
-  local xev=$!
-  sleep 0.3
-  run_scr 10 "$@"
-  sleep 0.3
-  kill "$xev" 2>/dev/null
-  wait "$xev" 2>/dev/null
-  maps=$(grep -c '^MapNotify' "$work/xev.log")
-}
-
 # The preview ends at once with exit code 0 and shows nothing.
 run_counting_maps /p 1234
 [ "$rc" = 0 ] && [ "$maps" = 0 ] && pass "/p 1234: exit code 0, no window" || fail "/p 1234: exit code $rc, $maps windows mapped"

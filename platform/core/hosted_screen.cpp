@@ -1,0 +1,133 @@
+// The program's screens shown together in a window that a host gave (a screensaver daemon's, a preview pane):
+// the screen the forms are made for fitted into the window, each shown form at its place on it at that scale.
+#include "core/hosted_screen.h"
+
+#include "core/element.h"
+#include "core/view_damage.h"
+#include "core/viewport_painter.h"
+
+#include <algorithm>
+
+namespace platform {
+
+// What the screen knows of one shown form, told of every change to it.
+class HostedScreen::View : public FormView {
+public:
+    View(HostedScreen& screen, Form& form) : screen_(screen), form_(form) {}
+
+    void invalidate(const Rect& rect) override { screen_.damage(screen_.changedArea(form_, rect)); }
+    void elementChanged(const Element& element, const Rect& rect) override
+    {
+        entries.elementChanged(element);
+        // The background fills the bars beside the screen too.
+        screen_.damage(fillsView(element) ? screen_.formArea(form_) : screen_.changedArea(form_, rect));
+    }
+    void formChanged() override
+    {
+        entries.forgetAll();
+        // Maximised, a form covers the whole screen the window shows.
+        if (form_.windowState() == WindowState::Maximized)
+            form_.clientAreaChanged({0, 0, kScreen.width, kScreen.height});
+        if (form_.shown())
+            screen_.damage(screen_.formArea(form_));
+    }
+
+    PaintEntries entries;
+
+private:
+    HostedScreen& screen_;
+    Form& form_;
+};
+
+HostedScreen::HostedScreen(std::function<void(const Rect& windowRect)> damaged) : damaged_(std::move(damaged))
+{
+    fit({1, 1});
+}
+
+HostedScreen::~HostedScreen() = default;
+
+void HostedScreen::fit(Size window)
+{
+    screen_ = fitViewport(kScreen, {std::max(window.width, 1), std::max(window.height, 1)});
+    for (auto& [form, view] : views_)
+        view->entries.forgetAll();
+    damage({0, 0, screen_.device().width, screen_.device().height});
+}
+
+Viewport HostedScreen::viewportOf(const Form& form) const
+{
+    const Rect client = form.clientRect();
+    const Rect place = screen_.toDevice(client);
+    return {screen_.scale(), {place.left, place.top}, screen_.device(), {client.width, client.height}};
+}
+
+Rect HostedScreen::formArea(const Form& form) const
+{
+    if (form.windowState() == WindowState::Maximized)
+        return {0, 0, screen_.device().width, screen_.device().height};
+    return screen_.toDevice(form.clientRect());
+}
+
+Rect HostedScreen::changedArea(const Form& form, const Rect& rect) const
+{
+    if (rect.empty())
+        return rect;
+    const Rect changed = viewportOf(form).toDevice(rect);
+    // A caption drawn in a font scaled with the table may reach a little past its label's scaled place.
+    const int around = screen_.scale() == 1.0 ? 0 : ViewDamage::kScaledTextSlack;
+    return {changed.left - around, changed.top - around, changed.width + 2 * around, changed.height + 2 * around};
+}
+
+void HostedScreen::damage(const Rect& windowRect) const
+{
+    if (!windowRect.empty())
+        damaged_(windowRect);
+}
+
+void HostedScreen::show(Form& form)
+{
+    auto& view = views_[&form];
+    if (!view) {
+        view = std::make_unique<View>(*this, form);
+        form.attachView(view.get());
+    }
+    std::erase(stack_, &form);
+    stack_.push_back(&form);
+    view->formChanged();
+}
+
+void HostedScreen::hide(Form& form)
+{
+    if (std::find(stack_.begin(), stack_.end(), &form) == stack_.end())
+        return;
+    std::erase(stack_, &form);
+    damage(formArea(form));
+}
+
+void HostedScreen::release(Form& form)
+{
+    hide(form);
+    form.attachView(nullptr);
+    views_.erase(&form);
+}
+
+Rect HostedScreen::paint(DevicePainter& device, Rect place)
+{
+    const Rect window{0, 0, screen_.device().width, screen_.device().height};
+    // What a form below painted past the place, the forms above paint over again: the place grows with each.
+    for (Form* form : stack_) {
+        const Rect area = formArea(*form);
+        if (!place.intersects(area))
+            continue;
+        const Viewport viewport = viewportOf(*form);
+        const Rect part = viewport.toForm(place.intersected(area));
+        const bool filling = form->windowState() == WindowState::Maximized;
+        const Rect visible = filling ? viewport.visibleArea() : Rect{0, 0, viewport.design().width, viewport.design().height};
+        ViewportPainter elements(device, viewport);
+        paintForm(elements, *form, views_.at(form)->entries.of(*form), {part}, visible);
+        place = place.united(viewport.toDevice(part)).intersected(window);
+    }
+    return place;
+}
+
+} // namespace platform

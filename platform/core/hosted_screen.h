@@ -1,0 +1,64 @@
+// The program's screens shown together in a window that a host gave (a screensaver daemon's, a preview pane):
+// the screen the forms are made for fitted into the window, each shown form at its place on it at that scale.
+#pragma once
+
+#include "core/form.h"
+#include "core/geometry.h"
+#include "core/paint_plan.h"
+#include "core/viewport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class DevicePainter;
+
+class HostedScreen {
+public:
+    // The program's screens are made for a screen of this size; the window shows it scaled to fit, centred,
+    // with the background filling the bars beside it.
+    static constexpr Size kScreen{1024, 768};
+
+    // Told of each place of the window (its pixels) that looks different now.
+    explicit HostedScreen(std::function<void(const Rect& windowRect)> damaged);
+    ~HostedScreen();
+    HostedScreen(const HostedScreen&) = delete;
+    HostedScreen& operator=(const HostedScreen&) = delete;
+
+    // The window has this size (now or from the start): everything stands elsewhere and is painted again.
+    void fit(Size window);
+    Size window() const { return screen_.device(); }
+
+    // The window system's showing, hiding and dropping of a form, which the screen follows.
+    void show(Form& form);
+    void hide(Form& form);
+    void release(Form& form);
+    // Whether the program shows nothing yet: until it does, the host's window keeps what it shows.
+    bool empty() const { return stack_.empty(); }
+
+    // Paints a place of the window: the part of it that each shown form covers, bottom to top. A form paints
+    // whole form pixels, a little past the place at a scale; the place returned holds all that was painted.
+    Rect paint(DevicePainter& device, Rect place);
+
+private:
+    class View;
+
+    // How a form shows in the window: the screen fitted into the window and the form at its place on it.
+    Viewport viewportOf(const Form& form) const;
+    // The part of the window a form covers: all of it for the maximised one, which fills the bars too.
+    Rect formArea(const Form& form) const;
+    // The window's rectangle to paint again when something in the form's rectangle changed.
+    Rect changedArea(const Form& form, const Rect& rect) const;
+    void damage(const Rect& windowRect) const;
+
+    std::function<void(const Rect&)> damaged_;
+    std::map<Form*, std::unique_ptr<View>> views_;
+    // The shown forms, bottom to top.
+    std::vector<Form*> stack_;
+    Viewport screen_;
+};
+
+} // namespace platform
