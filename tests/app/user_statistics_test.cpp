@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -123,7 +125,7 @@ TEST(UserStatistics, TheDialogShowsAndSavesTheUsersOwnFile)
     EXPECT_EQ(installed.app.folders.readSettings(), kFastest);
 }
 
-TEST(UserStatistics, WithoutRoomForTheUsersFileTheGamesPlayFromTheInstalledOneAndEachSaveFails)
+TEST(UserStatistics, WithoutRoomForTheUsersFileTheGamesPlayFromTheInstalledOneAndEverySaveFails)
 {
     if (skipAsRoot())
         GTEST_SKIP() << "root may write anywhere; ctest runs this as another user";
@@ -134,10 +136,11 @@ TEST(UserStatistics, WithoutRoomForTheUsersFileTheGamesPlayFromTheInstalledOneAn
     fs::permissions(installed.dataFolder(), fs::perms::owner_all);
 
     ASSERT_GE(games, 2);
-    const std::string failure = "Cannot create file " + installed.own().string();
-    ASSERT_EQ(installed.app.windows.errorBoxes.size(), static_cast<std::size_t>(games));
-    for (const auto& box : installed.app.windows.errorBoxes)
-        EXPECT_EQ(box.text, failure + ".");
+    const std::string failure = "Cannot create file " + installed.own().string() + ".";
+    // The first failure has its box; the same one at each later game goes to the error line.
+    ASSERT_EQ(installed.app.windows.errorBoxes.size(), 1u);
+    EXPECT_EQ(installed.app.windows.errorBoxes[0].text, failure);
+    EXPECT_EQ(installed.app.complaints, std::vector<std::string>(static_cast<std::size_t>(games - 1), "Varnika: " + failure));
     EXPECT_FALSE(fs::exists(installed.own()));
     EXPECT_EQ(installed.app.folders.readSettings(), kFastest);
 }
