@@ -20,7 +20,7 @@ apt_get() { # apt_get ARGUMENTS...: apt-get, unasked, waiting for another's use 
   DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=300 --allow-change-held-packages "$@"
 }
 installed_version() { # the version of varnika installed, or nothing
-  dpkg-query -W -f='${Status} ${Version}' varnika 2>/dev/null | sed -n 's/^install ok installed //p'
+  dpkg-query -W -f='${Status} ${Version}' varnika 2>/dev/null | sed -n 's/^[a-z]* ok installed //p'
 }
 
 work=$(mktemp -d /tmp/varnika-package-test-XXXXXX)
