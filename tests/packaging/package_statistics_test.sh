@@ -11,7 +11,8 @@ source "$here/system_package.sh"
 
 package=$(make_package "$work/package") || { echo "FAIL: cpack made no package"; exit 1; }
 version=$(dpkg-deb -f "$package" Version)
-later=$(make_package "$work/later" -D "CPACK_PACKAGE_VERSION=$version+1") || { echo "FAIL: cpack made no later package"; exit 1; }
+later=$(make_package "$work/later" -D "CPACK_PACKAGE_VERSION=$version+1") \
+  || { echo "FAIL: cpack made no later package"; exit 1; }
 dpkg --compare-versions "$(dpkg-deb -f "$later" Version)" gt "$version" \
   || { echo "FAIL: the later package's version $(dpkg-deb -f "$later" Version) is not after $version"; exit 1; }
 
@@ -21,8 +22,8 @@ useradd --system --no-create-home --home-dir "$work/user" --shell /usr/sbin/nolo
 # The user goes once the last of its processes has gone (the system may take a moment over it).
 ends_with 'for ((i = 0; i < 50; i++)); do userdel "$user" 2>/dev/null && break; sleep 0.1; done'
 
-# Each player's own settings file, laid before the first run as the program would lay it (private folders), at
-# the fastest pace and without sound: a game takes seconds.
+# Each player's own settings file, laid before the first run as the program would lay it (private folders and
+# file), at the fastest pace and without sound: a game takes seconds.
 declare -A home=([root]="$work/root" [$user]="$work/user")
 for player in root "$user"; do
   folder=${home[$player]}/.local/share/varnika/setting
@@ -30,6 +31,7 @@ for player in root "$user"; do
     "${home[$player]}/.local/share/varnika" "$folder"
   printf '0\r\n0\r\n0\r\n1\r\n0\r\n\xf0\xf3\xe1\r\n10\r\n' >"$folder/mfz.dat"
   chown "$player" "$folder/mfz.dat"
+  chmod 600 "$folder/mfz.dat"
 done
 statistics() { echo "${home[$1]}/.local/share/varnika/setting/mfz.dat"; }
 

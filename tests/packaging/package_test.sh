@@ -15,9 +15,10 @@ package=$(make_package "$work/package") || { echo "FAIL: cpack made no package";
 # lintian unpacks what it checks: it runs as a user who may write nothing of the system's.
 runuser -u nobody -- lintian --display-info --fail-on error,warning "$package" >"$work/lintian.log" 2>&1
 lintian_rc=$?
-[ $lintian_rc = 0 ] && pass "lintian finds no error and no warning" || { fail "lintian ($lintian_rc):"; cat "$work/lintian.log"; }
+[ $lintian_rc = 0 ] && pass "lintian finds no error and no warning" \
+  || { fail "lintian ($lintian_rc):"; cat "$work/lintian.log"; }
 while read -r tag; do
-  grep -q -- "\`$tag\`" "$here/../../docs/packaging.md" && pass "lintian's note $tag is explained in docs/packaging.md" \
+  grep -q -- "\`$tag\`" "$here/../../docs/packaging.md" && pass "lintian's note $tag is explained" \
     || fail "lintian notes $tag, which docs/packaging.md does not explain: $(grep -- " $tag" "$work/lintian.log")"
 done < <(sed -n 's/^I: varnika: \([a-z0-9-]*\).*/\1/p' "$work/lintian.log" | sort -u)
 [ "$(dpkg-deb -f "$package" Section)" = x11 ] && pass "the package is in section x11" \

@@ -55,7 +55,7 @@ games=$(grep -c '^Тираж' "$work/out.log")
 
 if [ -f "$own" ]; then
   counted=$(head -n 1 "$own" | tr -d '\r')
-  [ "$counted" = $((counted_before + games)) ] && pass "the user's file counts $counted games, $games of them this run" \
+  [ "$counted" = $((counted_before + games)) ] && pass "the user's file counts $counted games, $games this run" \
     || fail "the user's file counts $counted games after $games on top of $counted_before"
   for folder in "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/varnika" "$(dirname "$own")"; do
     mode=$(stat -c %a "$folder")
