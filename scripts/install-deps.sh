@@ -22,8 +22,9 @@ linux_packages=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue
   # sound
   libsdl2-dev
-  # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of what it installs
-  dpkg-dev desktop-file-utils appstream libxml2-utils man-db
+  # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of the package and of what
+  # it installs; dpkg-repack keeps a varnika package found installed while the package tests use the machine
+  dpkg-dev lintian desktop-file-utils appstream libxml2-utils man-db dpkg-repack
 )
 
 windows_packages=(
