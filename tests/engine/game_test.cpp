@@ -253,10 +253,14 @@ TEST(Game, OneErrorBoxARunWhileTheSameFailureComesBackAtEveryGame)
     EXPECT_EQ(f.app.windows.errorBoxes[0].text, box);
     const int games = std::stoi(f.engine.E1);
     EXPECT_GE(games, 4) << "the games went on behind the box";
-    // Each later failure went to standard error, one line each.
-    EXPECT_EQ(f.app.complaints.size(), static_cast<std::size_t>(games - 2));
-    for (const std::string& line : f.app.complaints)
-        EXPECT_EQ(line, "Varnika: " + box);
+    // Every failure, the boxed one too, went to standard error, one line each, with the system's reason.
+    EXPECT_EQ(f.app.complaints.size(), static_cast<std::size_t>(games - 1));
+    // The reason is the system's own words for a missing folder, whatever the system.
+    const std::string start = "Varnika: Cannot create file " + platform::fromOsPath(f.app.folders.settingsFile()) + ": ";
+    for (const std::string& line : f.app.complaints) {
+        EXPECT_TRUE(line.starts_with(start) && line.size() > start.size() + 1 && line.ends_with(".")) << line;
+        EXPECT_EQ(line, f.app.complaints.front());
+    }
 
     // Once the box is answered, the same failure has no box again in this run: it goes on to the error line, and
     // the games go on.
