@@ -10,10 +10,11 @@ TOnlyOneProgram::TOnlyOneProgram(platform::Application& application)
         application.standAside();
         return;
     }
-    lock_ = std::make_unique<platform::InstanceLock>(MutexName);
+    lock_ = application.takeInstanceLock(MutexName);
     // A lock that cannot be trusted is no reason not to run, but the user should learn why two may run at once.
     if (!lock_->problem().empty())
-        application.printError("varnika: " + lock_->problem() + "; running without the single-instance lock");
+        application.printError("varnika: " + lock_->problem()
+                               + (lock_->held() && !lock_->locked() ? "; running without the single-instance lock" : ""));
     if (lock_->held())
         return;
     if (application.instances() != platform::Instances::SideBySide)

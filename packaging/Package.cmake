@@ -12,9 +12,17 @@ ticket, draws barrels at the pace you choose, covers the hits with chips and
 keeps your statistics. It runs full screen (varnika /s) or as a hack of the
 X11 screensaver daemon (varnika --root); run varnika to open its settings.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian files screensavers under x11; games is for programs in /usr/games that a player starts.
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_VARNIKA_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RemoveComments.cmake)
+# cpack's package is built again by dpkg-deb with the true Installed-Size (InstalledSize.cmake): cpack leaves it
+# uncompressed, and dpkg-deb compresses it once.
+set(CPACK_DEBIAN_COMPRESSION_TYPE none)
+set(CPACK_VARNIKA_DEB_COMPRESSION xz)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/InstalledSize.cmake)
 # The libraries the program links come from dpkg-shlibdeps. SDL2 is opened at the first sound rather than linked,
 # so it is named here; so are the faces its captions are drawn in and the toolkit's own texts in Russian.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

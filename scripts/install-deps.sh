@@ -8,7 +8,7 @@ linux_packages=(
   g++ cmake ninja-build pkg-config
   # toolkit, its own texts in Russian, the X11 calls for the cursor, and the plugin for Wayland sessions
   qt6-base-dev qt6-translations-l10n libx11-dev libxext-dev qt6-wayland
-  # a comma locale for the number tests, compiled into the build folder
+  # the comma locales for the number tests, compiled into the build folder
   locales
   # tests, and a sound server of their own to hear the program through
   libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
@@ -22,8 +22,9 @@ linux_packages=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue
   # sound
   libsdl2-dev
-  # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of what it installs
-  dpkg-dev desktop-file-utils appstream libxml2-utils man-db
+  # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of the package and of what
+  # it installs; dpkg-repack keeps a varnika package found installed while the package tests use the machine
+  dpkg-dev lintian desktop-file-utils appstream libxml2-utils man-db dpkg-repack
 )
 
 windows_packages=(
@@ -33,7 +34,7 @@ windows_packages=(
   # the tests run under Wine, on a virtual display with keys typed into it, windows listed and screenshots read;
   # and a sound server of their own to hear the program through (Wine's PulseAudio driver comes with wine64)
   wine64 xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
-  # a comma locale for the tests, compiled into the build folder; chattr, which closes a folder even to root for
+  # the comma locales for the tests, compiled into the build folder; chattr, which closes a folder even to root for
   # the test of a program folder the user may not write
   locales e2fsprogs
   # the Debian faces that Wine shows in place of the four Windows faces the forms name (build-windows.sh maps

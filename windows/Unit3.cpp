@@ -251,8 +251,11 @@ void TForm3::Edit1KeyPress(char32_t& key)
         return;
     }
     if (key == U'.' || key == U',') {
-        const std::string& separator = application().format().decimalSeparator;
-        key = Edit1.text().find(separator) == std::string::npos ? platform::firstCharacter(separator) : 0;
+        // The field may hold a price saved in another locale ("12.5" where the comma is the separator): it
+        // reads as a number, and stays one only while it holds a single separator of either form.
+        const platform::FormatSettings& format = application().format();
+        key = platform::holdsDecimalSeparator(Edit1.text(), format) ? 0
+                                                                    : platform::firstCharacter(format.decimalSeparator);
         // A separator alone is no number: a fraction typed first starts from a zero.
         if (key != 0 && Edit1.text().empty())
             Edit1.setText("0");

@@ -86,19 +86,25 @@ std::string errorBoxText(std::string message)
 void Application::showException(std::exception_ptr error)
 {
     std::string message;
+    std::string reason;
     try {
         std::rethrow_exception(error);
+    } catch (const Error& e) {
+        message = e.what();
+        reason = e.reason();
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
         message = "Unknown error";
     }
-    std::string text = errorBoxText(std::move(message));
+    std::string text = errorBoxText(message);
     const bool seen = errorsShown_.contains(text) || std::ranges::find(errorsWaiting_, text) != errorsWaiting_.end();
-    if (seen || terminated_) {
-        environment_.printError(title_ + ": " + text);
+    // The box keeps the program's own text; the error line carries the system's reason beside it, for the first
+    // failure as for its repeats ("Cannot create file …: No space left on device.").
+    if (seen || terminated_ || !reason.empty())
+        environment_.printError(title_ + ": " + (reason.empty() ? text : errorBoxText(message + ": " + reason)));
+    if (seen || terminated_)
         return;
-    }
     errorsWaiting_.push_back(std::move(text));
     if (!errorBoxOpen_)
         showErrorBoxes();

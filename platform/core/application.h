@@ -5,6 +5,7 @@
 #include "core/event_loop.h"
 #include "core/files.h"
 #include "core/form.h"
+#include "core/instance_lock.h"
 #include "core/local_time.h"
 #include "core/text_number.h"
 #include "core/window_system.h"
@@ -48,6 +49,10 @@ public:
         Instances instances = Instances::Single;
         // The time of day the clocks show; tests give a fixed one.
         std::function<LocalTime()> localTimeNow = [] { return localTimeAt(systemSecondsNow()); };
+        // Takes the single-instance lock of that name; a system whose statistics have a place of their own
+        // locks that place.
+        std::function<std::unique_ptr<InstanceLock>(const std::string& name)> takeInstanceLock =
+            [](const std::string& name) { return std::make_unique<InstanceLock>(name); };
     };
 
     // The system clock's time in whole seconds since 1970.
@@ -125,6 +130,10 @@ public:
     Files& files() const { return *environment_.files; }
 
     Instances instances() const { return environment_.instances; }
+    std::unique_ptr<InstanceLock> takeInstanceLock(const std::string& name) const
+    {
+        return environment_.takeInstanceLock(name);
+    }
     // The run stands aside for another that plays on another monitor: from now on the files are read as
     // before, but what the program replaces stays in memory, so its games count for nothing beyond it, and its
     // sounds are opened but not played, so that one screensaver is heard, not one per monitor.

@@ -42,15 +42,15 @@ std::string DiskFiles::read(const std::string& path)
 
 void DiskFiles::replace(const std::string& path, const std::string& bytes)
 {
-    const Error failure("Cannot create file " + path);
+    const std::string failure = "Cannot create file " + path;
     // The rename needs only the folder's permission; the file's own says whether the user wants it changed.
     const std::optional<std::filesystem::path> target = system_files::replaceableTarget(path);
     if (!target)
-        throw failure;
+        throw Error(failure, "the file is read-only");
     if (cleared_.insert(fromOsPath(*target)).second)
         system_files::removeLeftNewFiles(*target, kStaleAfterSeconds);
-    if (!system_files::replaceWith(*target, bytes, beforeRename))
-        throw failure;
+    if (const std::optional<std::string> reason = system_files::replaceWith(*target, bytes, beforeRename))
+        throw Error(failure, *reason);
 }
 
 } // namespace platform

@@ -3,13 +3,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
-// Any failure meant for the user: the message is shown as it stands.
+// Any failure meant for the user: the message is shown as it stands. The system's own words for why, when it
+// gave any ("No space left on device"), travel beside it: the box keeps the program's text, and the error line
+// and the log carry both.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason))
+    {
+    }
+
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // A text that was to be read as a number is not one.

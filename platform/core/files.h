@@ -57,10 +57,11 @@ std::optional<std::filesystem::path> replaceableTarget(const std::string& path);
 // staleAfterSeconds old.
 void removeLeftNewFiles(const std::filesystem::path& target, int staleAfterSeconds);
 // Writes bytes to a new file beside target, with target's permissions, flushed to the disk; runs beforeRename;
-// then renames it over target and flushes the folder. False, with the new file gone and target as it was,
-// when any step fails or beforeRename throws.
-bool replaceWith(const std::filesystem::path& target, const std::string& bytes,
-                 const std::function<void()>& beforeRename);
+// then renames it over target and flushes the folder. Nothing when it is done; when any step fails or
+// beforeRename throws, the new file is gone, target is as it was, and the text is the system's reason (empty
+// when it gave none).
+std::optional<std::string> replaceWith(const std::filesystem::path& target, const std::string& bytes,
+                                       const std::function<void()>& beforeRename);
 } // namespace system_files
 
 } // namespace platform

@@ -35,7 +35,7 @@ public:
     const std::string& problem() const { return problem_; }
 
     // The user's own folder for the program's passing state (on POSIX $HOME/.cache/varnika, with the home
-    // folder of the user's account entry when HOME is not set); empty when there is none.
+    // folder of the user's account entry when HOME is not set or not an absolute path); empty when there is none.
     static std::filesystem::path userFolder();
 
     // The lock's name in the folder: the lock's name and the host's, as a file name may carry them.
@@ -55,9 +55,13 @@ public:
         std::string problem;
     };
 
-private:
+    // The lock one attempt took, however the system took it.
     explicit InstanceLock(Attempt attempt);
 
+    // Whether a lock is held at all: false both when another process holds it and when none could be set up.
+    bool locked() const { return lock_ != nullptr; }
+
+private:
     HeldLock lock_;
     bool held_ = true;
     std::string problem_;

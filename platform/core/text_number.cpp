@@ -26,6 +26,20 @@ std::string_view separatorOf(const FormatSettings& format)
     return format.decimalSeparator.empty() ? std::string_view(".") : std::string_view(format.decimalSeparator);
 }
 
+// The separator a number text holds at its start, or nothing. A file written in one locale is read in another
+// (a screensaver daemon may start the program without the session's LANG), so the point and the comma are
+// read in every locale beside the locale's own. Nothing the program writes holds grouping, so either can only
+// part the whole from the fraction; a text with both ("1.234,5") is no number the program wrote, and stays
+// refused, as the one separator a number may hold.
+std::string_view separatorAt(std::string_view text, const FormatSettings& format)
+{
+    for (const std::string_view separator : {separatorOf(format), std::string_view("."), std::string_view(",")}) {
+        if (text.starts_with(separator))
+            return separator;
+    }
+    return {};
+}
+
 std::string_view trimBlanks(std::string_view s)
 {
     const auto first = s.find_first_not_of(' ');
@@ -107,8 +121,7 @@ std::optional<double> parseNumber(std::string_view text, const FormatSettings& f
     const bool negative = sign();
     const std::string_view whole = digits();
     std::string_view fraction;
-    const std::string_view separator = separatorOf(format);
-    if (s.substr(pos).starts_with(separator)) {
+    if (const std::string_view separator = separatorAt(s.substr(pos), format); !separator.empty()) {
         pos += separator.size();
         fraction = digits();
     }
@@ -144,6 +157,15 @@ std::optional<double> parseNumber(std::string_view text, const FormatSettings& f
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+bool holdsDecimalSeparator(std::string_view text, const FormatSettings& format)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!separatorAt(text.substr(i), format).empty())
+            return true;
+    }
+    return false;
 }
 
 double readNumber(std::string_view text, const FormatSettings& format)

@@ -24,12 +24,16 @@ struct FormatSettings {
 std::string timeSeparatorOfPattern(std::string_view pattern);
 
 // Reads a decimal number: optional blanks around it, an optional sign, digits with leading zeros allowed
-// ("07" is 7), the locale's separator and a fraction, an optional exponent. Anything else, or a number too
-// large to hold, raises ConversionError.
+// ("07" is 7), one decimal separator and a fraction, an optional exponent. The separator is the locale's, a
+// point or a comma, in every locale: a file written in one locale reads the same in another. Anything else
+// (a text with two separators, "1.234,5", among it), or a number too large to hold, raises ConversionError.
 double readNumber(std::string_view text, const FormatSettings& format);
 
 // The same, with nothing for a text that is no number, for a caller that only asks whether a text is one.
 std::optional<double> parseNumber(std::string_view text, const FormatSettings& format);
+
+// Whether the text holds a decimal separator that readNumber takes: the locale's, a point or a comma.
+bool holdsDecimalSeparator(std::string_view text, const FormatSettings& format);
 
 // The shortest decimal text of a number rounded to 15 significant digits: no leading zeros, no grouping,
 // no fraction for a whole number, the locale's separator otherwise ("12,5"); exponent form beyond that range.

@@ -18,10 +18,13 @@ int main(int argc, char** argv)
         platform::QtRuntime runtime(argc, argv);
         platform::SdlAudio audio(runtime.loop());
         platform::Application::Environment environment = runtime.environment();
-        // Installed where the user may not write, the program keeps the user's statistics in the user's own
-        // folder.
-        environment.files = platform::userSettingsFiles(
-            std::move(environment.files), store::settingsPath(platform::fromOsPath(environment.executable.parent_path())));
+        // Installed system-wide, the program keeps the user's statistics in the user's own folder, and the lock
+        // that keeps a second run out is on whichever folder they are saved in.
+        const std::string settings = store::settingsPath(platform::fromOsPath(environment.executable.parent_path()));
+        environment.files = platform::userSettingsFiles(std::move(environment.files), settings);
+        environment.takeInstanceLock = [files = environment.files, settings](const std::string& name) {
+            return platform::lockSettings(*files, settings, name);
+        };
         platform::Application application(runtime.loop(), runtime.windows(), audio, std::move(environment));
         runtime.terminateOnSignals(application);
         const int code = runProgram(application);

@@ -3,12 +3,12 @@
 
 #include "core/os_path.h"
 #include "posix/file_descriptor.h"
+#include "posix/own_folder.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <ctime>
-#include <dirent.h>
+#include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,51 +61,40 @@ std::optional<std::filesystem::path> replaceableTarget(const std::string& path)
     return target.path;
 }
 
-// Regular files only, and only those old enough that no save can still be on its way to renaming them.
 void removeLeftNewFiles(const std::filesystem::path& target, int staleAfterSeconds)
 {
-    const std::string file = target.filename().string();
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folderOf(target).c_str()), &::closedir);
-    if (!listing)
-        return;
-    const int fd = ::dirfd(listing.get());
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(listing.get())) {
-        if (!DiskFiles::isNewFileOf(entry->d_name, file))
-            continue;
-        struct stat status {};
-        if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
-            && now - status.st_mtime >= staleAfterSeconds)
-            ::unlinkat(fd, entry->d_name, 0);
-    }
+    const FileDescriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        posix::removeLeftNewFilesIn(folder.get(), target.filename().string(), staleAfterSeconds);
 }
 
-bool replaceWith(const std::filesystem::path& target, const std::string& bytes,
-                 const std::function<void()>& beforeRename)
+std::optional<std::string> replaceWith(const std::filesystem::path& target, const std::string& bytes,
+                                       const std::function<void()>& beforeRename)
 {
     const mode_t mode = targetOf(target).mode;
     const std::filesystem::path folder = folderOf(target);
     std::string temporary = (folder / target.filename()).string().append(kNewSuffix);
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
-        return false;
-    bool written = file.writeAll(bytes) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
-    written = file.close() && written;
+        return std::strerror(errno);
+    std::optional<std::string> failure = writeFlushed(file, bytes, mode);
     try {
-        if (written && beforeRename)
+        if (!failure && beforeRename)
             beforeRename();
-    } catch (...) {
-        written = false;
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = std::strerror(errno);
+    if (failure) {
         ::unlink(temporary.c_str());
-        return false;
+        return failure;
     }
     // The rename itself reaches the disk with the folder's entry.
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory)
         ::fsync(directory.get());
-    return true;
+    return std::nullopt;
 }
 
 } // namespace platform::system_files

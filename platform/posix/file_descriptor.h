@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -65,5 +68,19 @@ public:
 private:
     int fd_;
 };
+
+// Writes the bytes into a new file, gives it its mode, flushes it to the disk and closes it. Nothing when all of
+// it worked, else the system's reason ("No space left on device"), which a full disk may give at any step.
+inline std::optional<std::string> writeFlushed(FileDescriptor& file, const std::string& bytes, mode_t mode)
+{
+    errno = 0;
+    const bool written = file.writeAll(bytes) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
+    const int writeError = errno;
+    const bool closed = file.close();
+    if (written && closed)
+        return std::nullopt;
+    const int error = !written ? writeError : errno;
+    return error != 0 ? std::strerror(error) : "the disk took no more bytes";
+}
 
 } // namespace platform

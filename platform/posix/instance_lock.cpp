@@ -2,6 +2,8 @@
 #include "core/instance_lock.h"
 
 #include "posix/file_descriptor.h"
+#include "posix/folder_lock.h"
+#include "posix/own_folder.h"
 
 #include <cerrno>
 #include <climits>
@@ -34,35 +36,12 @@ namespace {
 
 std::filesystem::path homeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
+    // A relative HOME would put the lock wherever the program was started from, and two starts from two
+    // folders would both run.
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         return home;
     const passwd* entry = ::getpwuid(::geteuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
-// Opens the folder if it is one we may trust: a real directory (not a link to one) of ours that nobody else
-// can write into. Looked at through the open descriptor, so that nothing can be swapped in after the check;
-// otherwise says why not.
-FileDescriptor openPrivateFolder(const std::filesystem::path& folder, std::string& problem)
-{
-    const std::string where = "the lock folder " + folder.string();
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!fd) {
-        if (errno == ELOOP || errno == ENOTDIR)
-            problem = where + " is not a folder of its own (a link or a file)";
-        else
-            problem = where + " cannot be opened: " + std::strerror(errno);
-    } else if (::fstat(fd.get(), &st) != 0) {
-        problem = where + " cannot be looked at: " + std::strerror(errno);
-    } else if (st.st_uid != ::geteuid()) {
-        problem = where + " belongs to another user";
-    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        problem = where + " is open to other users";
-    } else {
-        return fd;
-    }
-    return FileDescriptor(-1);
+    return entry && entry->pw_dir && entry->pw_dir[0] == '/' ? entry->pw_dir : "";
 }
 
 std::string hostName()
@@ -88,8 +67,7 @@ InstanceLock::Attempt takeFile(const std::filesystem::path& folder, const std::s
         attempt.problem = "no home folder to keep the lock in";
         return attempt;
     }
-    ::mkdir(folder.c_str(), 0700);
-    const FileDescriptor directory = openPrivateFolder(folder, attempt.problem);
+    const FileDescriptor directory = posix::openOwnFolder(AT_FDCWD, folder, "the lock folder " + folder.string(), attempt.problem);
     if (!directory)
         return attempt;
     FileDescriptor lockFile(::openat(directory.get(), fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -145,5 +123,22 @@ InstanceLock::Attempt take(const std::string& name)
 }
 
 } // namespace system_lock
+
+InstanceLock::Attempt posix::lockFolder(FileDescriptor folder, const std::filesystem::path& shown)
+{
+    InstanceLock::Attempt attempt;
+    if (!folder) {
+        attempt.problem = "the statistics folder " + shown.string() + " cannot be opened: " + std::strerror(errno);
+        return attempt;
+    }
+    if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+        attempt.held = errno != EWOULDBLOCK;
+        if (attempt.held)
+            attempt.problem = "the statistics folder " + shown.string() + " cannot be locked: " + std::strerror(errno);
+        return attempt;
+    }
+    attempt.lock.reset(new InstanceLock::SystemLock(std::move(folder)));
+    return attempt;
+}
 
 } // namespace platform

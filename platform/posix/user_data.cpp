@@ -52,19 +52,12 @@ bool makePrivateFolders(const std::filesystem::path& folder)
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool createOnce(const std::filesystem::path& path, const std::string& bytes)
+bool isSystemInstall(const std::filesystem::path& settingFolder, bool ownedByUser, bool userMayWrite)
 {
-    // The bytes go to a file of a fresh name first and are then linked in under the real name, which the
-    // system refuses when anything is already there: no half-written copy and no overwritten one, ever.
-    std::string temporary = path.string() + ".new-XXXXXX";
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!file)
-        return false;
-    bool written = file.writeAll(bytes) && ::fchmod(file.get(), 0600) == 0 && ::fsync(file.get()) == 0;
-    written = file.close() && written;
-    const bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
-    ::unlink(temporary.c_str());
-    return linked;
+    const std::filesystem::path normal = settingFolder.lexically_normal();
+    auto part = normal.begin();
+    const bool packaged = part != normal.end() && *part == "/" && ++part != normal.end() && *part == "usr";
+    return packaged || !ownedByUser || !userMayWrite;
 }
 
 } // namespace platform::posix

@@ -22,8 +22,10 @@ bool mayWriteInto(const std::filesystem::path& folder);
 // there stay as they are. False when the folder is not there at the end.
 bool makePrivateFolders(const std::filesystem::path& folder);
 
-// Writes a new file of mode 0600 with the bytes, whole or not at all, and only if nothing is at that path yet:
-// an existing file is never touched. False when nothing was written.
-bool createOnce(const std::filesystem::path& path, const std::string& bytes);
+// Whether a program whose settings file lies in settingFolder is installed system-wide, so that every user,
+// its owner too, plays from a copy of their own: the package managers' tree (/usr), or a folder the user does
+// not own or may not write. A reinstall, an upgrade or a removal of a package then leaves everyone's
+// statistics as they were.
+bool isSystemInstall(const std::filesystem::path& settingFolder, bool ownedByUser, bool userMayWrite);
 
 } // namespace platform::posix

@@ -122,9 +122,10 @@ void removeLeftNewFiles(const std::filesystem::path& target, int staleAfterSecon
     ::FindClose(listing);
 }
 
-bool replaceWith(const std::filesystem::path& target, const std::string& bytes,
-                 const std::function<void()>& beforeRename)
+std::optional<std::string> replaceWith(const std::filesystem::path& target, const std::string& bytes,
+                                       const std::function<void()>& beforeRename)
 {
+    const auto lastError = [] { return winapi::errorText(::GetLastError()); };
     std::random_device seed;
     std::mt19937 random(seed());
     std::wstring temporary;
@@ -134,35 +135,36 @@ bool replaceWith(const std::filesystem::path& target, const std::string& bytes,
         file = Handle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                     nullptr));
         if (!file && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
+            return lastError();
     }
     if (!file)
-        return false;
-    bool written = writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) != 0;
-    written = file.close() && written;
+        return lastError();
+    std::optional<std::string> failure;
+    if (!writeAll(file.get(), bytes) || ::FlushFileBuffers(file.get()) == 0)
+        failure = lastError();
+    if (!file.close() && !failure)
+        failure = lastError();
     try {
-        if (written && beforeRename)
+        if (!failure && beforeRename)
             beforeRename();
-    } catch (...) {
-        written = false;
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
     const std::wstring destination = wide(target);
     // One rename puts the new file in the old one's place, so that the name always leads to a whole file.
     // ReplaceFileW would carry the old file's access rights over too, but it moves the old file away before it
     // moves the new one in: a crash between the two leaves no file of that name. The new file takes the old
     // one's attributes here instead (a hidden file stays hidden) and its folder's access rights.
-    if (written) {
+    if (!failure) {
         const DWORD attributes = ::GetFileAttributesW(destination.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES)
             ::SetFileAttributesW(temporary.c_str(), attributes & kCarriedAttributes);
+        if (::MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+            failure = lastError();
     }
-    const bool replaced
-        = written && ::MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) {
+    if (failure)
         ::DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return true;
+    return failure;
 }
 
 } // namespace platform::system_files

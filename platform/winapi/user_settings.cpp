@@ -68,4 +68,10 @@ std::shared_ptr<Files> userSettingsFiles(std::shared_ptr<Files> files, const std
                                             somethingAt(own) ? fromOsPath(own) : installedPath, fromOsPath(own));
 }
 
+std::unique_ptr<InstanceLock> lockSettings(const Files&, const std::string&, const std::string& name)
+{
+    // The session's named mutex already keeps every program folder's run to one, whatever file it counts into.
+    return std::make_unique<InstanceLock>(name);
+}
+
 } // namespace platform

@@ -48,6 +48,17 @@ TEST(ErrorBox, ATextHasOneBoxARunAndItsRepeatsGoToTheErrorLine)
     EXPECT_EQ(run.app.complaints, (std::vector<std::string>(2, "Varnika: Cannot create file /x/setting/mfz.dat.")));
 }
 
+TEST(ErrorBox, TheSystemsReasonGoesToTheErrorLineAndNotIntoTheBox)
+{
+    PlainRun run;
+    for (int game = 0; game < 2; ++game)
+        run.app.application.showException(std::make_exception_ptr(
+            platform::Error("Cannot create file /x/setting/mfz.dat", "No space left on device")));
+    EXPECT_EQ(texts(run.app.windows.errorBoxes), (std::vector<std::string>{"Cannot create file /x/setting/mfz.dat."}));
+    EXPECT_EQ(run.app.complaints,
+              (std::vector<std::string>(2, "Varnika: Cannot create file /x/setting/mfz.dat: No space left on device.")));
+}
+
 TEST(ErrorBox, ADifferentFailureWhileABoxStandsHasItsOwnBoxOnceTheFirstIsAnswered)
 {
     PlainRun run;

@@ -291,7 +291,7 @@ for ((i = 0; i < 600; i++)); do
   sleep 0.05
 done
 boxes=$(small_windows $saver | awk '$2 == "Varnika" {print $1}')
-later=$(grep -c '^Varnika: Cannot create file .*mfz.dat\.$' "$work/stderr.log")
+later=$(grep -c '^Varnika: Cannot create file .*mfz\.dat: Is a directory\.$' "$work/stderr.log")
 [ "$(echo "$boxes" | grep -c .)" = 1 ] && [ "$later" -ge 2 ] \
   && pass "one error box while $later more failed saves went to standard error" \
   || fail "error boxes: $(echo $boxes), lines on standard error: $later"

@@ -137,10 +137,13 @@ TEST(UserStatistics, WithoutRoomForTheUsersFileTheGamesPlayFromTheInstalledOneAn
 
     ASSERT_GE(games, 2);
     const std::string failure = "Cannot create file " + installed.own().string() + ".";
-    // The first failure has its box; the same one at each later game goes to the error line.
+    // The first failure has its box; every failure, that one too, has its line on standard error with the
+    // system's reason beside the box's text.
     ASSERT_EQ(installed.app.windows.errorBoxes.size(), 1u);
     EXPECT_EQ(installed.app.windows.errorBoxes[0].text, failure);
-    EXPECT_EQ(installed.app.complaints, std::vector<std::string>(static_cast<std::size_t>(games - 1), "Varnika: " + failure));
+    const std::string line = "Varnika: Cannot create file " + installed.own().string() + ": the data folder "
+        + (installed.dataFolder() / "varnika").string() + " cannot be made: Permission denied.";
+    EXPECT_EQ(installed.app.complaints, std::vector<std::string>(static_cast<std::size_t>(games), line));
     EXPECT_FALSE(fs::exists(installed.own()));
     EXPECT_EQ(installed.app.folders.readSettings(), kFastest);
 }

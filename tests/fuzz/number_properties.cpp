@@ -1,5 +1,6 @@
 // Numbers held as text, for any texts: what reads is a finite number, what is written reads back as the same
-// text, and nothing that cannot be read back (INF, NAN, a number past the largest) is ever written.
+// text, and nothing that cannot be read back (INF, NAN, a number past the largest) is ever written. A text reads
+// the same in every locale, whichever of the point and the comma it holds, and never with both.
 #include "properties.h"
 
 #include "core/errors.h"
@@ -31,6 +32,24 @@ std::optional<double> readBoth(std::string_view text, const FormatSettings& form
     return general;
 }
 
+// A file written in one locale is read in another: the point and the comma read alike whatever the locale's
+// separator, what reads in a locale of the point reads the same in one of a separator of its own, and a text
+// that holds both is no number.
+std::string checkAcrossLocales(std::string_view text)
+{
+    const std::optional<double> point = platform::parseNumber(text, FormatSettings{".", ":"});
+    const std::optional<double> comma = platform::parseNumber(text, FormatSettings{",", ":"});
+    const std::optional<double> arabic = platform::parseNumber(text, FormatSettings{"\u066b", ":"});
+    if (point != comma)
+        return "'" + std::string(text) + "' reads differently with the point and the comma as the separator";
+    if (point && arabic != point)
+        return "'" + std::string(text) + "' reads with the point as separator but not the same with '\u066b'";
+    const bool both = text.find('.') != std::string_view::npos && text.find(',') != std::string_view::npos;
+    if (both && (point || arabic))
+        return "'" + std::string(text) + "' holds both the point and the comma and reads as a number";
+    return {};
+}
+
 // What must hold of a text written for a value: it reads back near the value and writes again the same.
 std::string checkWritten(const std::string& text, double value, const FormatSettings& format)
 {
@@ -50,7 +69,7 @@ std::string checkWritten(const std::string& text, double value, const FormatSett
         return "'" + text + "' writes back as '" + platform::writeNumber(*back, format) + "'";
     if (platform::toNumberText(value, format) != text)
         return "toNumberText and writeNumber disagree on '" + text + "'";
-    return {};
+    return checkAcrossLocales(text);
 }
 
 // A write either gives a text with the properties above or refuses with the overflow error, and only for a
@@ -89,6 +108,10 @@ std::string numberProperties(std::string_view bytes)
     const std::optional<double> y = readBoth(b, format, broken);
     if (!broken.empty())
         return broken;
+    for (const std::string* text : {&a, &b}) {
+        if (std::string problem = checkAcrossLocales(*text); !problem.empty())
+            return problem;
+    }
 
     const platform::TextNumbers numbers(format);
     struct Operation {

@@ -1,6 +1,7 @@
 // The settings dialog's price field, for any keys typed: its text always reads as a number or is empty, holds
-// nothing but digits and at most one separator of the locale, and each key changes it by at most one character
-// at its end (a separator typed first brings the zero before it).
+// nothing but digits and at most one separator (the locale's, or the point or comma of a price saved in another
+// locale), and each key changes it by at most one character at its end (a separator typed first brings the zero
+// before it).
 #include "properties.h"
 
 #include "app/forms.h"
@@ -49,6 +50,16 @@ PriceField& fieldFor(unsigned char choice)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The separator of either form at the place, or nothing.
+std::string_view separatorAt(const std::string& text, std::size_t i, const std::string& separator)
+{
+    for (const std::string_view form : {std::string_view(separator), std::string_view("."), std::string_view(",")}) {
+        if (text.compare(i, form.size(), form) == 0)
+            return form;
+    }
+    return {};
+}
+
 // What the field may hold: digits, and at most one separator after at least one of them; and it reads as a
 // number.
 std::string checkText(const std::string& text, const std::string& separator, const platform::FormatSettings& format)
@@ -57,9 +68,10 @@ std::string checkText(const std::string& text, const std::string& separator, con
     for (std::size_t i = 0; i < text.size();) {
         if (isDigit(text[i])) {
             ++i;
-        } else if (!separatorSeen && i > 0 && text.compare(i, separator.size(), separator) == 0) {
+        } else if (const std::string_view form = separatorAt(text, i, separator);
+                   !separatorSeen && i > 0 && !form.empty()) {
             separatorSeen = true;
-            i += separator.size();
+            i += form.size();
         } else {
             return "holds '" + text + "'";
         }
@@ -79,10 +91,11 @@ std::string priceKeyProperties(std::string_view bytes)
     platform::Edit& edit = field.dialog.Edit1;
     const platform::FormatSettings& format = field.application.format();
     const std::string& separator = format.decimalSeparator;
-    // What the field can hold when the dialog opens on a file the dialog itself wrote, or the arrows left; the
-    // longest is a few digits short of the largest number there is.
-    const std::string starts[] = {"", "0", "10", "12" + separator + "5", "30000", std::string(300, '9')};
-    edit.setText(starts[static_cast<unsigned char>(bytes[1]) % 6]);
+    // What the field can hold when the dialog opens on a file the dialog itself wrote, in this locale or in one
+    // of the point or the comma, or the arrows left; the longest is a few digits short of the largest number
+    // there is.
+    const std::string starts[] = {"", "0", "10", "12" + separator + "5", "30000", std::string(300, '9'), "12.5", "12,5"};
+    edit.setText(starts[static_cast<unsigned char>(bytes[1]) % 8]);
 
     // The ASCII keys as they are, the other bytes as letters of the Cyrillic block.
     for (unsigned char byte : bytes.substr(2)) {

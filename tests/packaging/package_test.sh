@@ -1,34 +1,28 @@
 #!/usr/bin/env bash
-# The Debian package, made by cpack from the test build: it names the libraries the program needs, apt installs
-# it, the desktop's validators accept what it installs, its copyright file puts it under MIT, its links lead to the
-# program, and it goes again.
+# The Debian package, made by cpack from the test build: lintian finds no error and no warning in it, and each
+# note it leaves is one that docs/packaging.md explains; it names the libraries the program needs, its size and
+# its changelog are true; apt installs it, dpkg finds its files as it put them, the program is hardened, the
+# desktop's validators accept what it installs, its copyright file puts it under MIT, and its links lead to the
+# program. The test removes it at the end.
 # Usage: package_test.sh BUILD_FOLDER
 set -u
 build=$1
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: installing a package needs root"
-  exit 77
-fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-check() { # check WHAT COMMAND...: passes when the command succeeds, and shows its output when it fails
-  local what=$1 out
-  shift
-  if out=$("$@" 2>&1); then pass "$what"; else fail "$what"; echo "$out"; fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/system_package.sh"
 
-work=$(mktemp -d /tmp/varnika-package-test-XXXXXX)
-installed_by_us=
-cleanup() {
-  [ -n "$installed_by_us" ] && apt-get purge -y -o DPkg::Lock::Timeout=300 varnika >"$work/purge.log" 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+package=$(make_package "$work/package") || { echo "FAIL: cpack made no package"; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1
-package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$work/cpack.log")
-[ -f "$package" ] || { cat "$work/cpack.log"; echo "FAIL: cpack made no package"; exit 1; }
+# lintian unpacks what it checks: it runs as a user who may write nothing of the system's.
+runuser -u nobody -- lintian --display-info --fail-on error,warning "$package" >"$work/lintian.log" 2>&1
+lintian_rc=$?
+[ $lintian_rc = 0 ] && pass "lintian finds no error and no warning" \
+  || { fail "lintian ($lintian_rc):"; cat "$work/lintian.log"; }
+while read -r tag; do
+  grep -q -- "\`$tag\`" "$here/../../docs/packaging.md" && pass "lintian's note $tag is explained" \
+    || fail "lintian notes $tag, which docs/packaging.md does not explain: $(grep -- " $tag" "$work/lintian.log")"
+done < <(sed -n 's/^I: varnika: \([a-z0-9-]*\).*/\1/p' "$work/lintian.log" | sort -u)
+[ "$(dpkg-deb -f "$package" Section)" = x11 ] && pass "the package is in section x11" \
+  || fail "the package's section is $(dpkg-deb -f "$package" Section)"
 
 # The libraries: those the program links, found by dpkg-shlibdeps, and SDL, which it opens at the first sound.
 depends=$(dpkg-deb -f "$package" Depends)
@@ -36,18 +30,32 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-2.0-0 libx11-6 qt6-
   [[ ", $depends," == *", $library"[\ ,]* ]] && pass "Depends names $library" || fail "Depends lacks $library: $depends"
 done
 
-# One package test at a time on a machine, whichever checkout it comes from: they install the same package.
-exec {lockfd}>/run/lock/varnika-package-test.lock
-flock -w 600 "$lockfd" || { echo "FAIL: another package test kept the machine for ten minutes"; exit 1; }
-if dpkg-query -W -f='${Status}' varnika 2>/dev/null | grep -q "install ok installed"; then
-  echo "FAIL: a varnika package is installed already; this test installs and removes its own"
-  exit 1
-fi
-installed_by_us=yes
-if ! apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "$package" >"$work/apt.log" 2>&1; then
+if ! apt_get install --no-install-recommends "$package" >"$work/apt.log" 2>&1; then
   cat "$work/apt.log"; echo "FAIL: apt-get could not install $package"; exit 1
 fi
 pass "apt-get installed $(basename "$package")"
+check "dpkg finds every file of the package as it put it" dpkg --verify varnika
+
+# Installed-Size counts what the package puts on the disk as dpkg-gencontrol does: each file and link in whole
+# KiB rounded up, 1 KiB for each folder (a link counted as the program it leads to would triple it).
+counted=0
+while read -r path; do
+  [ "$path" = /. ] && continue
+  if [ -L "$path" ] || [ -d "$path" ]; then
+    counted=$((counted + 1))
+  else
+    counted=$((counted + ($(stat -c %s "$path") + 1023) / 1024))
+  fi
+done < <(dpkg -L varnika)
+declared=$(dpkg-query -W -f='${Installed-Size}' varnika)
+[ "$declared" = "$counted" ] && pass "Installed-Size is $declared KiB, what the files take" \
+  || fail "Installed-Size is $declared KiB where the package's files take $counted KiB"
+
+# The changelog of a native package: compressed, its newest entry the version installed.
+version=$(installed_version)
+newest=$(zcat /usr/share/doc/varnika/changelog.gz 2>&1 | head -n 1)
+[[ "$newest" == "varnika ($version) "* ]] && pass "the changelog's newest entry is $version" \
+  || fail "the changelog begins '$newest', not with version $version"
 
 check "the desktop entry is valid" desktop-file-validate /usr/share/applications/invalid.varnika.Varnika.desktop
 check "the metadata is valid" appstreamcli validate --no-net /usr/share/metainfo/invalid.varnika.Varnika.metainfo.xml
@@ -65,7 +73,7 @@ copyright=/usr/share/doc/varnika/copyright
   && pass "the copyright file puts everything under MIT" || fail "the copyright file: $(cat "$copyright" 2>&1)"
 # The standalone licence paragraph, its lines unindented and " ." read as an empty line.
 terms=$(awk '/^License: MIT$/{t = ""; p = 1; next} /^$/{p = 0} p{sub(/^ /, ""); if ($0 == ".") $0 = ""; t = t $0 "\n"} END{printf "%s", t}' "$copyright")
-[ -n "$terms" ] && [ "$terms" = "$(sed '1,/^Copyright /d' "$(dirname "$0")/../../LICENSE" | sed '1{/^$/d}')" ] \
+[ -n "$terms" ] && [ "$terms" = "$(sed '1,/^Copyright /d' "$here/../../LICENSE" | sed '1{/^$/d}')" ] \
   && pass "the copyright file carries LICENSE's terms" || fail "the copyright file's terms differ from LICENSE: $terms"
 
 for link in /usr/bin/varnika /usr/libexec/xscreensaver/varnika; do
@@ -75,9 +83,19 @@ for link in /usr/bin/varnika /usr/libexec/xscreensaver/varnika; do
 done
 [ -x /usr/lib/varnika/varnika ] && [ -f /usr/lib/varnika/setting/mfz.dat ] && [ -f /usr/lib/varnika/Models/02.wav ] \
   && pass "the program folder is complete" || fail "the program folder lacks a file: $(ls -R /usr/lib/varnika)"
-missing=$(ldd /usr/lib/varnika/varnika | grep 'not found')
+program=/usr/lib/varnika/varnika
+missing=$(ldd "$program" | grep 'not found')
 [ -z "$missing" ] && pass "every library the program links is there" || fail "libraries missing: $missing"
-readelf -S /usr/lib/varnika/varnika | grep -q '\.debug_' && fail "the program is not stripped" || pass "the program is stripped"
+readelf -S "$program" | grep -q '\.debug_' && fail "the program is not stripped" || pass "the program is stripped"
+readelf -S "$program" | grep -q '\.comment' && fail "the program keeps its .comment section" || pass "the program has no .comment"
+# Hardened: its relocations read-only after the loader has filled them all at start, and the C library's checked
+# calls in place of those whose buffers the compiler could measure.
+readelf -lW "$program" | grep -q GNU_RELRO && pass "the program has a read-only relocation segment" \
+  || fail "the program has no GNU_RELRO segment"
+readelf -dW "$program" | grep -q 'FLAGS.*BIND_NOW' && pass "the program binds every symbol at start" \
+  || fail "the program binds lazily: $(readelf -dW "$program" | grep FLAGS)"
+checked=$(readelf --dyn-syms -W "$program" | grep -c '__[a-z_]*_chk@')
+[ "$checked" -gt 0 ] && pass "the program calls $checked checked functions" || fail "the program calls no _chk function"
 
 # Each icon is a PNG of its own size, with an alpha channel: the width and height in its header, colour type 6.
 for size in 16 22 24 32 48 64 128 256; do

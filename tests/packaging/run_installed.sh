@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs an installed screensaver as the user who runs this script, from a home of its own, long enough for two
-# games at the fastest pace, and checks the user's own settings file: made private, it counts those games.
-# Usage: run_installed.sh PREFIX/bin/varnika
+# Runs an installed screensaver as the user who runs this script, long enough for two games at the fastest pace,
+# and checks the user's own settings file: made private, it counts those games on top of those it counted before.
+# The home is a new one of the run's own; or HOME, given, whose settings file the caller may have laid beforehand
+# (the folders to it private) and finds there after the run.
+# Usage: run_installed.sh PREFIX/bin/varnika [HOME]
 set -u
 varnika=$1
 failures=0
@@ -15,11 +17,19 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME=$work/home
-mkdir -m 700 "$HOME" "$work/runtime"
+if [ $# -ge 2 ]; then
+  export HOME=$2
+else
+  export HOME=$work/home
+  mkdir -m 700 "$HOME"
+fi
+mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset XDG_DATA_HOME QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
+own=$HOME/.local/share/varnika/setting/mfz.dat
+counted_before=0
+[ -f "$own" ] && counted_before=$(head -n 1 "$own" | tr -d '\r')
 
 exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
@@ -43,10 +53,10 @@ games=$(grep -c '^Тираж' "$work/out.log")
 [ "$rc" = 0 ] && pass "the screensaver ended on SIGTERM" || fail "the screensaver ended with $rc"
 [ "$games" -ge 2 ] && pass "$games games played" || fail "$games games played in 30 s"
 
-own=$HOME/.local/share/varnika/setting/mfz.dat
 if [ -f "$own" ]; then
   counted=$(head -n 1 "$own" | tr -d '\r')
-  [ "$counted" = "$games" ] && pass "the user's file counts $counted games" || fail "the user's file counts $counted games of $games"
+  [ "$counted" = $((counted_before + games)) ] && pass "the user's file counts $counted games, $games this run" \
+    || fail "the user's file counts $counted games after $games on top of $counted_before"
   for folder in "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/varnika" "$(dirname "$own")"; do
     mode=$(stat -c %a "$folder")
     [ "$mode" = 700 ] && pass "$folder is private" || fail "$folder has mode $mode"

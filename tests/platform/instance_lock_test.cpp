@@ -173,10 +173,15 @@ TEST_F(InstanceLockTest, TheUsersFolderIsInTheHomeCacheFolderMadePrivate)
     ASSERT_EQ(::lstat((root / ".cache").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
 
-    // Without HOME, the home folder of the user's entry.
-    ::unsetenv("HOME");
+    // Without HOME, or with one that depends on the folder the program starts from, the home folder of the
+    // user's entry.
     const passwd* entry = ::getpwuid(::geteuid());
     ASSERT_NE(entry, nullptr);
+    for (const char* relative : {".", "home"}) {
+        ::setenv("HOME", relative, 1);
+        EXPECT_EQ(InstanceLock::userFolder(), fs::path(entry->pw_dir) / ".cache" / "varnika") << relative;
+    }
+    ::unsetenv("HOME");
     EXPECT_EQ(InstanceLock::userFolder(), fs::path(entry->pw_dir) / ".cache" / "varnika");
 }
 

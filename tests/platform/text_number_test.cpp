@@ -50,6 +50,17 @@ TEST(TextNumber, ReadsDecimalTextsInTheLocalesForm)
         {"000000000000007", ".", 7},
         {"999999999999999", ".", 999999999999999},
         {"12345678901234567890", ".", 12345678901234567890.0}, // more digits than a whole number holds
+        // The other locale's separator reads too: a file written under one locale is read under another.
+        {"2,5", ".", 2.5},
+        {"1.5", ",", 1.5},
+        {"100,5", ".", 100.5},
+        {"100.5", ",", 100.5},
+        {"1,000", ".", 1},               // never grouping: the program writes none
+        {" -3.5E2 ", ",", -350},
+        {",25", ".", 0.25},
+        {"7.", ",", 7},
+        {"3,25", "\u066b", 3.25},
+        {"3.25", "\u066b", 3.25},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.separator + "'");
@@ -67,15 +78,36 @@ TEST(TextNumber, NegativeZeroReadsAsZero)
 TEST(TextNumber, RejectsTextsThatAreNoNumber)
 {
     const ReadCase cases[] = {
-        {"", ".", 0},      {" ", ".", 0},     {"abc", ".", 0},  {"1 2", ".", 0},     {"1.5", ",", 0},
-        {"2,5", ".", 0},   {"1,000", ".", 0}, {"--1", ".", 0},  {"+-1", ".", 0},     {"-", ".", 0},
+        {"", ".", 0},      {" ", ".", 0},     {"abc", ".", 0},  {"1 2", ".", 0},     {"1;5", ",", 0},
+        {"--1", ".", 0},  {"+-1", ".", 0},     {"-", ".", 0},
         {"+", ".", 0},     {".", ".", 0},     {"1e", ".", 0},   {"1e+", ".", 0},     {"e5", ".", 0},
         {"0x10", ".", 0},  {"inf", ".", 0},   {"nan", ".", 0},  {"1.5.2", ".", 0},   {"1e5.5", ".", 0},
         {"7a", ".", 0},    {"1e400", ".", 0}, {"- 1", ".", 0},  {"\u066b5", ".", 0},
+        // One separator at most, whichever form: a text with both is no number the program ever wrote.
+        {"1.234,5", ",", 0}, {"1.234,5", ".", 0}, {"1,234.5", ".", 0}, {"1,5,2", ",", 0}, {"1,5.", ".", 0},
+        {",", ".", 0},     {".", ",", 0},     {"-,", ",", 0},  {",e1", ".", 0},     {"1e5,5", ",", 0},
+        {"1e,5", ".", 0},  {"3\u066b2,5", "\u066b", 0},       {"1 ,5", ".", 0},     {"1,,5", ".", 0},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.separator + "'");
         EXPECT_THROW(platform::toNumber(c.text, withSeparator(c.separator)), ConversionError);
+    }
+}
+
+TEST(TextNumber, TheSeparatorsAFieldHoldsAreThoseThatReadAsOne)
+{
+    const struct {
+        const char* text;
+        const char* separator;
+        bool holds;
+    } cases[] = {
+        {"12", ",", false},  {"12,5", ",", true}, {"12.5", ",", true}, {"12,5", ".", true},
+        {"12.", ".", true},  {",", ".", true},    {"", ",", false},    {"3\u066b25", "\u066b", true},
+        {"3\u066b25", ".", false}, {"1e5", ",", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.separator + "'");
+        EXPECT_EQ(platform::holdsDecimalSeparator(c.text, withSeparator(c.separator)), c.holds);
     }
 }
 
@@ -159,6 +191,19 @@ TEST(TextNumber, WrittenTextReadsBackInTheSameLocale)
     }
 }
 
+TEST(TextNumber, WrittenTextReadsTheSameInALocaleOfTheOtherSeparator)
+{
+    for (const char* writer : {".", ","}) {
+        for (const char* reader : {",", ".", "\u066b"}) {
+            for (double value : {-3.5, 100.5, 0.1 + 0.2, 1.0 / 7, 1.5e-7, 6.02214076e23}) {
+                SCOPED_TRACE(std::to_string(value) + " written with '" + writer + "', read with '" + reader + "'");
+                const std::string text = platform::toNumberText(value, withSeparator(writer));
+                EXPECT_EQ(platform::toNumber(text, withSeparator(reader)), platform::toNumber(text, withSeparator(writer)));
+            }
+        }
+    }
+}
+
 TEST(TextNumber, TheShortCutsForPlainNumbersAgreeWithTheGeneralReadingAndWriting)
 {
     const FormatSettings comma = withSeparator(",");
@@ -207,7 +252,9 @@ TEST(TextNumbers, StepsWriteCellsBackNormalised)
     EXPECT_EQ(numbers.sum("10", "2,5"), "12,5");
     EXPECT_EQ(numbers.difference("007", "10"), "-3");
     EXPECT_EQ(numbers.product("1,5", "3"), "4,5");
-    EXPECT_THROW(numbers.plus("2.5", 1), ConversionError);
+    EXPECT_EQ(numbers.plus("2.5", 1), "3,5") << "read in either form, written in the locale's";
+    EXPECT_EQ(numbers.sum("100.5", "20"), "120,5");
+    EXPECT_THROW(numbers.plus("1.002,5", 1), ConversionError);
 }
 
 TEST(TextNumbers, AResultBeyondTheLargestNumberRaisesOverflow)

@@ -122,13 +122,7 @@ TEST_F(Installed, AProgramFolderTheUserMayWriteKeepsTheFileBesideTheProgram)
     // In this order: each case leaves the program folder as the next one needs it.
     const Case cases[] = {
         {"a setting folder the user may write", [] {}, data()},
-        {"no data folder known", [&] { closeSettingFolder(); }, fs::path()},
-        {"no setting folder at all",
-         [&] {
-             fs::permissions(settingFolder(), fs::perms::owner_all);
-             fs::remove_all(settingFolder());
-         },
-         data()},
+        {"no setting folder at all", [&] { fs::remove_all(settingFolder()); }, data()},
     };
     for (const Case& c : cases) {
         c.arrange();
@@ -158,6 +152,11 @@ TEST_F(Installed, TheFirstStartCopiesTheInstalledFileByteForByteIntoPrivateFolde
     EXPECT_EQ(contents(own()), "1\r\n");
     EXPECT_EQ(files->read(installed().string()), "1\r\n");
     EXPECT_EQ(contents(installed()), kInstalled);
+    // Every save keeps the copy private, whatever the mode it was left with.
+    EXPECT_EQ(modeOf(own()), 0600u);
+    fs::permissions(own(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    files->replace(installed().string(), "2\r\n");
+    EXPECT_EQ(modeOf(own()), 0600u);
 
     // Another file of the program folder is read where it lies.
     write(root_ / "other", "x");
@@ -190,6 +189,7 @@ TEST_F(Installed, WithoutARoomForTheCopyTheGamesReadTheInstalledFileAndEverySave
         {"a data folder the user may not write",
          [&] { fs::create_directory(data()); fs::permissions(data(), fs::perms::owner_read | fs::perms::owner_exec); }},
         {"a file where the data folder should be", [&] { write(data(), "not a folder"); }},
+        {"no data folder known", [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,19 +197,25 @@ TEST_F(Installed, WithoutARoomForTheCopyTheGamesReadTheInstalledFileAndEverySave
         if (IsSkipped())
             return;
         c.arrange();
-        const auto files = start();
+        const bool noDataFolder = std::string(c.name) == "no data folder known";
+        const auto files = start(noDataFolder ? fs::path() : data());
         EXPECT_EQ(files->read(installed().string()), kInstalled);
         for (int save = 0; save < 2; ++save) {
             try {
                 files->replace(installed().string(), "1\r\n");
                 ADD_FAILURE() << "a save went through";
             } catch (const platform::Error& error) {
-                EXPECT_EQ(std::string(error.what()), "Cannot create file " + own().string());
+                // The box names the place the user's file would have; the error line says why it is not there.
+                EXPECT_EQ(std::string(error.what()), "Cannot create file " + (noDataFolder ? installed() : own()).string());
+                EXPECT_FALSE(error.reason().empty());
             }
         }
         EXPECT_EQ(files->read(installed().string()), kInstalled);
         EXPECT_EQ(contents(installed()), kInstalled);
-        fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
+        if (noDataFolder)
+            EXPECT_FALSE(fs::exists(data()));
+        else
+            fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(data());
     }
 }
@@ -229,6 +235,71 @@ TEST_F(Installed, WithoutAnInstalledFileTheFirstSaveMakesTheUsersOwn)
     }
     files->replace(installed().string(), "0\r\n");
     EXPECT_EQ(contents(own()), "0\r\n");
+    EXPECT_EQ(modeOf(own()), 0600u);
     EXPECT_EQ(files->read(installed().string()), "0\r\n");
     EXPECT_FALSE(fs::exists(installed()));
+}
+
+TEST(SystemInstall, IsThePackageManagersTreeOrAFolderThatIsNotTheUsersOwn)
+{
+    struct Case {
+        const char* folder;
+        bool owned;
+        bool mayWrite;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"/usr/lib/varnika/setting", true, true, true}, // root and the package's folder
+        {"/usr/local/lib/varnika/setting", true, true, true},
+        {"/usr/lib/../../home/a/varnika/setting", true, true, false},
+        {"/usrx/varnika/setting", true, true, false},
+        {"/home/a/varnika/setting", true, true, false},
+        {"/home/a/varnika/setting", false, true, true}, // a shared folder another user owns
+        {"/home/a/varnika/setting", true, false, true},
+        {"/opt/varnika/setting", false, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::posix::isSystemInstall(c.folder, c.owned, c.mayWrite), c.expected)
+            << c.folder << " owned " << c.owned << " writable " << c.mayWrite;
+}
+
+TEST_F(Installed, TwoRunsThatCountIntoOneFileMeetOnOneLock)
+{
+    closeSettingFolder();
+    if (IsSkipped())
+        return;
+    // Whatever their environments said, both runs came to the same data folder, one of them by a relative path.
+    const auto first = start();
+    const fs::path kept = fs::current_path();
+    fs::current_path(root_);
+    const auto second = start("data");
+    fs::current_path(kept);
+
+    auto held = platform::lockSettings(*first, installed().string(), "name");
+    EXPECT_TRUE(held->held());
+    EXPECT_TRUE(held->locked());
+    EXPECT_EQ(held->problem(), "");
+    EXPECT_FALSE(platform::lockSettings(*second, installed().string(), "name")->held());
+    // Another user's copy, or another data folder, counts into another file and runs.
+    EXPECT_TRUE(platform::lockSettings(*start(root_ / "other data"), installed().string(), "name")->held());
+    // The lock goes with its holder.
+    const auto released = [&] {
+        auto lock = platform::lockSettings(*second, installed().string(), "name");
+        return lock->held();
+    };
+    EXPECT_FALSE(released());
+    held.reset();
+    EXPECT_TRUE(released());
+}
+
+TEST_F(Installed, APortableProgramIsLockedOnItsOwnSettingFolder)
+{
+    const auto files = start();
+    ASSERT_EQ(files, disk_);
+    const auto held = platform::lockSettings(*files, installed().string(), "name");
+    EXPECT_TRUE(held->held());
+    EXPECT_TRUE(held->locked());
+    EXPECT_FALSE(platform::lockSettings(*files, installed().string(), "name")->held());
+    // Nothing is left in the program's folder for it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(settingFolder()), fs::directory_iterator()), 1);
 }

@@ -1,5 +1,6 @@
 // The user's separators on Windows: the decimal separator of the locale the user runs in, and the time
 // separator read from the locale's time format.
+#include "core/errors.h"
 #include "core/text_number.h"
 
 #include "winapi/format_settings.h"
@@ -20,8 +21,13 @@ TEST(WindowsFormatSettings, TheDecimalSeparatorIsTheUsersLocales)
     const FormatSettings format = FormatSettings::system();
     EXPECT_EQ(format.decimalSeparator, expected) << "LC_ALL=" << std::getenv("LC_ALL");
     EXPECT_EQ(format.timeSeparator, ":");
-    // The separator reads numbers as the cells hold them in that locale.
+    // The separator reads numbers as the cells hold them in that locale, and the core reads the other locales'
+    // point and comma alike, one of them at most.
     EXPECT_EQ(platform::readNumber(std::string("12") + expected + "5", format), 12.5);
+    EXPECT_EQ(platform::readNumber("100.5", format), 100.5);
+    EXPECT_EQ(platform::readNumber("100,5", format), 100.5);
+    EXPECT_THROW(platform::readNumber("1.234,5", format), platform::ConversionError);
+    EXPECT_EQ(platform::writeNumber(100.5, format), std::string("100") + expected + "5");
 }
 
 TEST(WindowsFormatSettings, ATimeFormatGivesTheSeparatorBetweenItsHourAndMinute)

@@ -230,6 +230,37 @@ TEST(SettingsDialog, ThePriceFieldTakesDigitsAndOneSeparatorOfTheLocale)
     }
 }
 
+// A price saved in a locale of the other separator opens as it was saved: it reads as a number, so the field
+// takes no second separator of either form, and the locale's own comes back once the first is gone.
+TEST(SettingsDialog, APriceSavedInAnotherLocaleKeepsOneSeparator)
+{
+    struct Case {
+        const char* separator;
+        const char* saved;
+        std::u32string typed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {",", "12.5", U",.7", "12.57"},   {".", "12,5", U".,7", "12,57"},   {",", "12.", U",5", "12.5"},
+        {",", "12.5", U",5", "12,5"}, {"٫", "3.2", U",5", "3.25"}, {"٫", "3,2", U".5", "3,25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("separator ") + c.separator + ", saved " + c.saved);
+        HeadlessOptions options;
+        options.format.decimalSeparator = c.separator;
+        Dialog dialog("12\r\n300\r\n150\r\n2500\r\n1\r\n\xF0\xF3\xE1\r\n" + std::string(c.saved) + "\r\n", options);
+        dialog.use([&](TForm3& d) {
+            EXPECT_EQ(d.Edit1.text(), c.saved);
+            for (char32_t key : c.typed)
+                d.Edit1.type(key);
+            EXPECT_EQ(d.Edit1.text(), c.shown);
+            d.Button1.click();
+        });
+        EXPECT_EQ(dialog.app.folders.readSettings(),
+                  "12\r\n300\r\n150\r\n2500\r\n1\r\n\xF0\xF3\xE1\r\n" + c.shown + "\r\n");
+    }
+}
+
 // The file holds Windows-1251 text: what the currency field shows is exactly what OK saves, so a character the
 // code page lacks never enters it, typed or pasted (both go through the same filter, character by character).
 TEST(SettingsDialog, TheCurrencyFieldTakesOnlyWhatTheFileCanHold)
@@ -270,7 +301,8 @@ TEST(SettingsDialog, TheArrowsStepThePriceByOneWithinItsRange)
     };
     const Case cases[] = {{"10", 1, "11"},     {"10", -1, "9"},    {"30000", 1, "30000"}, {"0", -1, "0"},
                           {"29999", 1, "30000"}, {"12,5", 1, "13"}, {"12,5", -1, "12"},    {"", 1, "1"},
-                          {"abc", 1, "1"},      {"40000", -1, "30000"}};
+                          {"abc", 1, "1"},      {"40000", -1, "30000"}, {"12.5", 1, "13"},  {"12.5", -1, "12"},
+                          {"1.234,5", 1, "1"}};
     Dialog dialog(kFile, HeadlessOptions{.format = {",", ":"}});
     dialog.use([&](TForm3& d) {
         for (const Case& c : cases) {

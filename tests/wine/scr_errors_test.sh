@@ -22,9 +22,9 @@ rm -f "$log"
 
 run_error_paths
 
-# The failed saves that had no box of their own are in the user's log, one stamped line each.
-if grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} Varnika: Cannot create file .*mfz\.dat\.'$'\r''?$' "$log" 2>/dev/null; then
-  pass "the repeated failure is in the user's log"
+# The failed saves are in the user's log, one stamped line each, with the system's reason beside the box's text.
+if grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} Varnika: Cannot create file .*mfz\.dat: [^ ].*\.'$'\r''?$' "$log" 2>/dev/null; then
+  pass "the repeated failure is in the user's log, with its reason"
 else
   fail "the user's log $log holds: $(head -c 300 "$log" 2>/dev/null)"
 fi
