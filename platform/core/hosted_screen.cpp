@@ -48,24 +48,25 @@ HostedScreen::~HostedScreen() = default;
 
 void HostedScreen::fit(Size window)
 {
-    screen_ = fitViewport(kScreen, {std::max(window.width, 1), std::max(window.height, 1)});
+    area_ = hostedArea(kScreen, window);
     for (auto& [form, view] : views_)
         view->entries.forgetAll();
-    damage({0, 0, screen_.device().width, screen_.device().height});
+    // The surround too: it stands elsewhere, or is no longer there.
+    damaged_({0, 0, area_.screen.device().width, area_.screen.device().height});
 }
 
 Viewport HostedScreen::viewportOf(const Form& form) const
 {
     const Rect client = form.clientRect();
-    const Rect place = screen_.toDevice(client);
-    return {screen_.scale(), {place.left, place.top}, screen_.device(), {client.width, client.height}};
+    const Rect place = area_.screen.toDevice(client);
+    return {area_.screen.scale(), {place.left, place.top}, area_.screen.device(), {client.width, client.height}};
 }
 
 Rect HostedScreen::formArea(const Form& form) const
 {
     if (form.windowState() == WindowState::Maximized)
-        return {0, 0, screen_.device().width, screen_.device().height};
-    return screen_.toDevice(form.clientRect());
+        return area_.drawn;
+    return area_.screen.toDevice(form.clientRect());
 }
 
 Rect HostedScreen::changedArea(const Form& form, const Rect& rect) const
@@ -74,14 +75,15 @@ Rect HostedScreen::changedArea(const Form& form, const Rect& rect) const
         return rect;
     const Rect changed = viewportOf(form).toDevice(rect);
     // A caption drawn in a font scaled with the table may reach a little past its label's scaled place.
-    const int around = screen_.scale() == 1.0 ? 0 : ViewDamage::kScaledTextSlack;
+    const int around = area_.screen.scale() == 1.0 ? 0 : ViewDamage::kScaledTextSlack;
     return {changed.left - around, changed.top - around, changed.width + 2 * around, changed.height + 2 * around};
 }
 
 void HostedScreen::damage(const Rect& windowRect) const
 {
-    if (!windowRect.empty())
-        damaged_(windowRect);
+    // A caption's slack may reach past the drawn part, where nothing of the screens is painted.
+    if (const Rect drawn = windowRect.intersected(area_.drawn); !drawn.empty())
+        damaged_(drawn);
 }
 
 void HostedScreen::show(Form& form)
@@ -113,7 +115,10 @@ void HostedScreen::release(Form& form)
 
 Rect HostedScreen::paint(DevicePainter& device, Rect place)
 {
-    const Rect window{0, 0, screen_.device().width, screen_.device().height};
+    const Rect& drawn = area_.drawn;
+    place = place.intersected(drawn);
+    if (place.empty())
+        return place;
     // What a form below painted past the place, the forms above paint over again: the place grows with each.
     for (Form* form : stack_) {
         const Rect area = formArea(*form);
@@ -122,10 +127,12 @@ Rect HostedScreen::paint(DevicePainter& device, Rect place)
         const Viewport viewport = viewportOf(*form);
         const Rect part = viewport.toForm(place.intersected(area));
         const bool filling = form->windowState() == WindowState::Maximized;
-        const Rect visible = filling ? viewport.visibleArea() : Rect{0, 0, viewport.design().width, viewport.design().height};
+        const Rect design{0, 0, viewport.design().width, viewport.design().height};
+        // The maximised form's background fills the drawn part, bars beside the screen included.
+        const Rect visible = filling ? viewport.toForm(drawn).united(design) : design;
         ViewportPainter elements(device, viewport);
         paintForm(elements, *form, views_.at(form)->entries.of(*form), {part}, visible);
-        place = place.united(viewport.toDevice(part)).intersected(window);
+        place = place.united(viewport.toDevice(part)).intersected(drawn);
     }
     return place;
 }

@@ -4,6 +4,7 @@
 
 #include "core/form.h"
 #include "core/geometry.h"
+#include "core/hosted_area.h"
 #include "core/paint_plan.h"
 #include "core/viewport.h"
 
@@ -19,10 +20,12 @@ class DevicePainter;
 class HostedScreen {
 public:
     // The program's screens are made for a screen of this size; the window shows it scaled to fit, centred,
-    // with the background filling the bars beside it.
+    // with the background filling the bars beside it. A window of more pixels than are drawn (see hostedArea)
+    // has the drawn part in its middle and the window system fills the rest with the surround colour.
     static constexpr Size kScreen{1024, 768};
 
-    // Told of each place of the window (its pixels) that looks different now.
+    // Told of each place of the window (its pixels) that looks different now: within the drawn part, or the
+    // whole window when it was fitted anew.
     explicit HostedScreen(std::function<void(const Rect& windowRect)> damaged);
     ~HostedScreen();
     HostedScreen(const HostedScreen&) = delete;
@@ -30,7 +33,9 @@ public:
 
     // The window has this size (now or from the start): everything stands elsewhere and is painted again.
     void fit(Size window);
-    Size window() const { return screen_.device(); }
+    Size window() const { return area_.screen.device(); }
+    // The part of the window that the screens are painted in; the rest is the window system's to fill.
+    const Rect& drawnArea() const { return area_.drawn; }
 
     // The window system's showing, hiding and dropping of a form, which the screen follows.
     void show(Form& form);
@@ -39,8 +44,9 @@ public:
     // Whether the program shows nothing yet: until it does, the host's window keeps what it shows.
     bool empty() const { return stack_.empty(); }
 
-    // Paints a place of the window: the part of it that each shown form covers, bottom to top. A form paints
-    // whole form pixels, a little past the place at a scale; the place returned holds all that was painted.
+    // Paints a place of the window's drawn part: the part of it that each shown form covers, bottom to top. A
+    // form paints whole form pixels, a little past the place at a scale; the place returned holds all that was
+    // painted, within the drawn part.
     Rect paint(DevicePainter& device, Rect place);
 
 private:
@@ -48,17 +54,19 @@ private:
 
     // How a form shows in the window: the screen fitted into the window and the form at its place on it.
     Viewport viewportOf(const Form& form) const;
-    // The part of the window a form covers: all of it for the maximised one, which fills the bars too.
+    // The part of the window a form covers: all of the drawn part for the maximised one, which fills the bars
+    // too.
     Rect formArea(const Form& form) const;
     // The window's rectangle to paint again when something in the form's rectangle changed.
     Rect changedArea(const Form& form, const Rect& rect) const;
+    // Tells of a place of the drawn part that looks different now.
     void damage(const Rect& windowRect) const;
 
     std::function<void(const Rect&)> damaged_;
     std::map<Form*, std::unique_ptr<View>> views_;
     // The shown forms, bottom to top.
     std::vector<Form*> stack_;
-    Viewport screen_;
+    HostedArea area_;
 };
 
 } // namespace platform

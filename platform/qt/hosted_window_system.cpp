@@ -3,6 +3,7 @@
 #include "qt/hosted_window_system.h"
 
 #include "core/damage.h"
+#include "core/hosted_area.h"
 #include "core/event_loop.h"
 #include "core/os_path.h"
 
@@ -27,7 +28,7 @@ HostedWindowSystem::HostedWindowSystem(EventLoop& loop, std::optional<std::uint3
     // The benchmark asks when the first frame was complete.
     reportFirstFrame_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
     QObject::connect(&hostNews_, &QSocketNotifier::activated, [this] { hearHost(); });
-    screen_.fit(surface_.size());
+    fit();
     loop_.post([this] { hearHost(); });
 }
 
@@ -95,9 +96,17 @@ void HostedWindowSystem::paintDamage()
         return;
     std::vector<Rect> places = std::move(damage_);
     damage_.clear();
+    // Beyond the drawn part the server fills the window itself.
+    for (const Rect& place : places) {
+        for (const Rect& part : beyond(screen_.drawnArea(), place))
+            surface_.fill(part, kSurroundColour);
+    }
     {
         surface_.finishSending();
         QPainter painter(&surface_.canvas());
+        // The canvas holds the drawn part, whose corner is its origin.
+        const Rect& area = surface_.canvasArea();
+        painter.translate(-area.left, -area.top);
         QtPainter device(painter, cache_);
         for (Rect& place : places)
             place = screen_.paint(device, place);
@@ -116,6 +125,12 @@ void HostedWindowSystem::paintDamage()
     hearHost();
 }
 
+void HostedWindowSystem::fit()
+{
+    screen_.fit(surface_.size());
+    surface_.placeCanvas(screen_.drawnArea());
+}
+
 void HostedWindowSystem::hearHost()
 {
     const X11HostSurface::News news = surface_.takeNews();
@@ -126,7 +141,7 @@ void HostedWindowSystem::hearHost()
         return;
     }
     if (news.resized)
-        screen_.fit(surface_.size());
+        fit();
     for (const Rect& exposed : news.exposed)
         damage(exposed);
 }

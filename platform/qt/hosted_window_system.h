@@ -50,6 +50,8 @@ public:
 
 
 private:
+    // Fits the screen to the host's window as it is now, and the canvas to the part of it that is drawn.
+    void fit();
     void damage(const Rect& windowRect);
     void paintDamage();
     void hearHost();

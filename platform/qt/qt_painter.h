@@ -29,9 +29,11 @@ class Form;
 // colour taken out), each size a picture is drawn at made once, and each font and caption.
 class PaintCache {
 public:
-    // Room for the background scaled to a screen of 3840 x 2160 beside the scaled barrels; a screen of
-    // another size scales its pictures anew, and the old sizes go as room is needed.
-    static constexpr std::size_t kMostScaledBytes = 48u << 20;
+    // Room for the background scaled to a screen of 3840 x 2160 (the most a host's window has drawn, 32 MiB)
+    // beside the ticket, the panel, the barrels and the result window at the largest scale a table of that
+    // many pixels is drawn at (3.25, 20 MiB): what one game paints must fit, or every move would scale a
+    // picture anew. A screen of another size scales its pictures anew, and the old sizes go as room is needed.
+    static constexpr std::size_t kMostScaledBytes = 64u << 20;
 
     // The pictures are read from the folder given (the program's resources by default), a variant drawn
     // for a larger scale beside each picture as "name@2x.png", "name@3x.png" and so on.

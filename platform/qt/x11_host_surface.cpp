@@ -91,13 +91,21 @@ X11HostSurface::X11HostSurface(std::optional<std::uint32_t> window)
     XSync(display, False);
     if (XShmQueryExtension(display))
         completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
-    makeCanvas();
+}
+
+void X11HostSurface::placeCanvas(const Rect& area)
+{
+    const bool sameSize = canvas_ && area.width == canvasArea_.width && area.height == canvasArea_.height;
+    canvasArea_ = area;
+    if (!sameSize)
+        makeCanvas();
 }
 
 void X11HostSurface::makeCanvas()
 {
     dropCanvas();
-    const int width = std::max(size_.width, 1), height = std::max(size_.height, 1);
+    canvas_.reset(); // before the next one is made: never two at once
+    const int width = std::max(canvasArea_.width, 1), height = std::max(canvasArea_.height, 1);
     Display* display = asDisplay(display_);
     if (completionEvent_ >= 0) {
         auto* segment = new XShmSegmentInfo{};
@@ -183,15 +191,18 @@ X11HostSurface::~X11HostSurface()
 
 void X11HostSurface::put(const Rect& rect)
 {
-    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-    const Rect r{left, top, std::min(rect.right(), size_.width) - left, std::min(rect.bottom(), size_.height) - top};
-    const QImage& picture = *canvas_;
-    if (r.empty() || picture.width() < size_.width || picture.height() < size_.height)
+    if (!canvas_)
         return;
+    const Rect r = rect.intersected(canvasArea_).intersected({0, 0, size_.width, size_.height});
+    if (r.empty())
+        return;
+    const QImage& picture = *canvas_;
+    // The same rectangle in the canvas's own pixels.
+    const int sourceLeft = r.left - canvasArea_.left, sourceTop = r.top - canvasArea_.top;
     if (sharedImage_) {
         // The server reads the pixels from our shared memory and says when it has.
-        XShmPutImage(asDisplay(display_), window_, static_cast<GC>(gc_), static_cast<XImage*>(sharedImage_), r.left, r.top,
-                     r.left, r.top, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), True);
+        XShmPutImage(asDisplay(display_), window_, static_cast<GC>(gc_), static_cast<XImage*>(sharedImage_), sourceLeft,
+                     sourceTop, r.left, r.top, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), True);
         ++sendsInFlight_;
         return;
     }
@@ -202,7 +213,7 @@ void X11HostSurface::put(const Rect& rect)
     const auto width = static_cast<std::size_t>(r.width);
     rows_.resize(width * static_cast<std::size_t>(r.height));
     for (int y = 0; y < r.height; ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(r.top + y)) + r.left;
+        const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(sourceTop + y)) + sourceLeft;
         std::copy(line, line + width, rows_.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y)));
     }
     XImage* image = XCreateImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
@@ -214,6 +225,19 @@ void X11HostSurface::put(const Rect& rect)
               static_cast<unsigned>(r.height));
     image->data = nullptr; // ours, not Xlib's to free
     XDestroyImage(image);
+}
+
+void X11HostSurface::fill(const Rect& rect, Color colour)
+{
+    const Rect r = rect.intersected({0, 0, size_.width, size_.height});
+    if (r.empty())
+        return;
+    Display* display = asDisplay(display_);
+    const auto gc = static_cast<GC>(gc_);
+    // The window's colours are red, green and blue bytes in a word (checked at the start).
+    const unsigned long pixel = (static_cast<unsigned long>(colour.r) << 16) | (static_cast<unsigned long>(colour.g) << 8) | colour.b;
+    XSetForeground(display, gc, pixel);
+    XFillRectangle(display, window_, gc, r.left, r.top, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
 }
 
 void X11HostSurface::flush()
@@ -247,7 +271,6 @@ X11HostSurface::News X11HostSurface::takeNews()
             if (event.xconfigure.width != size_.width || event.xconfigure.height != size_.height) {
                 size_ = {event.xconfigure.width, event.xconfigure.height};
                 news.resized = size_;
-                makeCanvas();
             }
             break;
         case DestroyNotify:

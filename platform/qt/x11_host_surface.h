@@ -24,15 +24,21 @@ public:
 
     Size size() const { return size_; }
 
-    // The picture of the whole window, drawn into by the program and sent from; made anew when the size
-    // changes. Where the X server is on this machine the picture is memory shared with it, so that sending a
-    // part of it copies nothing.
+    // Where the canvas stands in the window: it is made for that place, anew when its size changes. Nothing
+    // is drawn into the window before the canvas is placed.
+    void placeCanvas(const Rect& area);
+    const Rect& canvasArea() const { return canvasArea_; }
+    // The picture of the canvas's place in the window, drawn into by the program in its own pixels (the
+    // place's top-left corner is its origin) and sent from. Where the X server is on this machine the picture
+    // is memory shared with it, so that sending a part of it copies nothing.
     QImage& canvas() { return *canvas_; }
     // Waits until the X server has read what was sent, so that drawing cannot change pixels still on their way.
     void finishSending();
-    // Sends the rectangle of the canvas to the same place of the window.
+    // Sends what the canvas holds of the rectangle of the window to its place.
     void put(const Rect& rect);
-    // Sends what was put to the server.
+    // Fills the rectangle of the window with a plain colour, in the X server: no pixels of ours.
+    void fill(const Rect& rect, Color colour);
+    // Sends what was put and filled to the server.
     void flush();
 
     // The connection's descriptor: readable when the server has told something.
@@ -41,7 +47,7 @@ public:
     // What the server told since the last call.
     struct News {
         std::vector<Rect> exposed;   // parts of the window to draw again
-        std::optional<Size> resized; // the window's new size: everything is to be drawn again
+        std::optional<Size> resized; // the window's new size: the canvas is to be placed and drawn again
         bool gone = false;           // the window was destroyed
     };
     News takeNews();
@@ -56,6 +62,7 @@ private:
     void* visual_ = nullptr;    // Visual*
     int depth_ = 0;
     Size size_;
+    Rect canvasArea_;
     std::unique_ptr<QImage> canvas_;
     // Shared with the X server: the segment's image (XImage*) and its description (XShmSegmentInfo*); none
     // when the server cannot share memory with us (a display on another machine).

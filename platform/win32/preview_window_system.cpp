@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/damage.h"
 #include "core/form.h"
+#include "core/hosted_area.h"
 #include "core/paint_plan.h"
 #include "win32/last_error.h"
 #include "win32/scratch_bands.h"
@@ -102,8 +103,20 @@ void PreviewWindowSystem::paint()
         changed_.clear();
     } else if (!region.empty()) {
         const std::vector<Rect> places = repaintPlaces(changed_, region);
+        const Rect& drawn = screen_.drawnArea();
+        {
+            // Beyond the drawn part of a very large window, a plain colour straight onto the window.
+            GdiPainter painter(dc, cache_);
+            for (const Rect& place : places) {
+                for (const Rect& part : beyond(drawn, place))
+                    painter.fillRect(part, kSurroundColour);
+            }
+        }
         const HDC scratchDc = CreateCompatibleDC(dc);
-        for (const Rect& place : places) {
+        for (const Rect& whole : places) {
+            const Rect place = whole.intersected(drawn);
+            if (place.empty())
+                continue;
             const int rows = bandRows(place.width);
             for (int top = place.top; top < place.bottom(); top += rows)
                 paintBand(dc, scratchDc, {place.left, top, place.width, std::min(rows, place.bottom() - top)});

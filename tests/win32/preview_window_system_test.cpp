@@ -29,7 +29,7 @@ namespace {
 // A top-level window of the client size given, standing in for the settings page's little monitor.
 class HostWindow {
 public:
-    HostWindow(int width, int height)
+    HostWindow(int width, int height, int left = 0, int top = 0)
     {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -38,7 +38,7 @@ public:
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         wc.lpszClassName = L"PreviewHost";
         RegisterClassExW(&wc);
-        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr,
                                 nullptr, wc.hInstance, nullptr);
     }
     ~HostWindow()
@@ -204,6 +204,27 @@ TEST(PreviewWindowSystemTest, TheTableFillsHostsOfAnySizeScaledAndCentred)
         // corner would show its ticket there.
         EXPECT_TRUE(isFur(shot->at(left / 2, c.height / 2))) << colourText(shot->at(left / 2, c.height / 2));
     }
+}
+
+TEST(PreviewWindowSystemTest, AHostLargerThanAMonitorShowsTheTableInItsMiddleAndAPlainSurround)
+{
+    // At 4000 x 3000 the table is drawn alone, as large as a 3840 x 2160 monitor's pixels allow: 3325 x 2494 from
+    // (337,253). The host stands so that this corner is in the middle of the screen, which shows the host's pixels
+    // from (0,0) to (849,637).
+    const int left = 337, top = 253;
+    HostWindow host(4000, 3000, 512 - left, 384 - top);
+    PreviewRun run(host.hwnd());
+    std::unique_ptr<Shot> shot;
+    run.runThen(1000, [&] {
+        paintNow(host.hwnd());
+        shot = std::make_unique<Shot>(host.hwnd());
+    });
+    ASSERT_TRUE(shot);
+    const auto isSurround = [](Rgb c) { return c.r == 40 && c.g == 17 && c.b == 4; };
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {800, 2}, {2, 600}, {left - 6, top + 6}, {left + 6, top - 6}})
+        EXPECT_TRUE(isSurround(shot->at(x, y))) << "at " << x << "," << y << ": " << colourText(shot->at(x, y));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{left + 6, top + 6}, {left + 20, top + 200}, {left + 6, 630}})
+        EXPECT_TRUE(isFur(shot->at(x, y))) << "at " << x << "," << y << ": " << colourText(shot->at(x, y));
 }
 
 TEST(PreviewWindowSystemTest, TheRunEndsWhenTheHostWindowIsDestroyed)

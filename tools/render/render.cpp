@@ -3,7 +3,8 @@
 //   varnika_render OUT.png [--form Form1|Form4|Form5] [--size 1024x768] [--host WxH] [--scale S] [--run MS] [CHANGE...]
 //
 // With --host the table (and the result window over it, centred on the screen of --size) is drawn as it
-// appears in a window of that size: scaled uniformly to fit, centred, the background filling the window.
+// appears in a window of that size: scaled uniformly to fit, centred, the background filling the window; in a
+// window of more pixels than the program draws, in the drawn part in its middle, the rest in the surround colour.
 // With --scale the screen of --size has S device pixels to a form pixel, as a monitor of more dots an inch under
 // Windows: the table is drawn S times larger from the screen's corner, the background filling the screen, and a
 // result window S times larger where it stands on that screen.
@@ -15,6 +16,7 @@
 #include "app/program.h"
 #include "core/application.h"
 #include "core/element.h"
+#include "core/hosted_area.h"
 #include "core/viewport.h"
 #include "core/virtual_loop.h"
 #include "headless/headless_window_system.h"
@@ -89,9 +91,23 @@ QImage render(const platform::Form& table, const platform::Form& form, platform:
     if (!dense && (host.width <= 0 || host.height <= 0))
         return platform::renderForm(form, cache);
     const platform::Rect screen = table.clientRect();
-    const platform::Viewport viewport = dense ? platform::cornerViewport(scale, screenDevice)
-                                               : platform::fitViewport({screen.width, screen.height}, host);
-    QImage image = platform::renderForm(table, cache, viewport);
+    QImage image;
+    platform::Viewport viewport;
+    if (dense) {
+        viewport = platform::cornerViewport(scale, screenDevice);
+        image = platform::renderForm(table, cache, viewport);
+    } else {
+        const platform::HostedArea area = platform::hostedArea({screen.width, screen.height}, host);
+        const platform::Rect& drawn = area.drawn;
+        viewport = area.screen;
+        image = QImage(host.width, host.height, QImage::Format_RGB32);
+        const platform::Color surround = platform::kSurroundColour;
+        image.fill(QColor(surround.r, surround.g, surround.b));
+        QPainter painter(&image);
+        painter.drawImage(drawn.left, drawn.top,
+                          platform::renderForm(table, cache, platform::fitViewport({screen.width, screen.height},
+                                                                                   {drawn.width, drawn.height})));
+    }
     if (&form != &table) {
         const platform::Rect window = form.clientRect();
         const platform::Viewport scaled = platform::scaledViewport(viewport.scale(), {window.width, window.height});
