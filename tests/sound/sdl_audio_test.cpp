@@ -2,10 +2,12 @@
 // and closed after a quiet time, nothing of SDL left running afterwards, and a missing device said once and
 // asked for again soon.
 #include "core/errors.h"
+#include "sdl/sound_file.h"
 #include "sdl_audio_support.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "wave_file.h"
+#include "wave_maker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -83,11 +86,22 @@ TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
         const char* name;
         std::optional<std::string> content; // none: the file does not exist
     };
+    const auto formatFault = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                                std::uint16_t blockAlign) {
+        return wave_maker::header({tag, channels, rate, bits, blockAlign}, 8) + std::string(8, '\0');
+    };
     const Case cases[] = {
         {"missing.wav", std::nullopt},
         {"settings.wav", std::string("[Varnika]\nSound=1\n")},
         {"empty.wav", std::string()},
         {"cut-before-data.wav", waveBytes.substr(0, 40)},
+        {"mpeg.wav", formatFault(0x55, 1, 44100, 16, 2)},
+        {"unknown-tag.wav", formatFault(0x1234, 1, 44100, 16, 2)},
+        {"no-channels.wav", formatFault(1, 0, 44100, 16, 2)},
+        {"rate-zero.wav", formatFault(1, 1, 0, 16, 2)},
+        {"odd-block.wav", formatFault(1, 1, 44100, 16, 3)},
+        {"12-bit.wav", formatFault(1, 1, 44100, 12, 2)},
+        {"64-bit-float.wav", formatFault(3, 1, 44100, 64, 8)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +125,65 @@ TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
         // The sound held before is gone with the failed open: there is nothing left to play.
         player->play();
         expectSilent();
+    }
+    fs::remove_all(folder);
+}
+
+// CPU time that this thread has used.
+double threadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+TEST_F(SdlAudioTest, WavesBeyondASoundEffectAreRefusedByTheirHeaderAndTheRestPlay)
+{
+    const fs::path folder = scratchFolder();
+    const std::uint64_t longest = platform::SoundLimits::kMostConvertedBytes / sizeof(float);
+    struct Case {
+        const char* name;
+        wave_maker::Format format;
+        std::uint64_t frames;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a megabyte said to be at 100 Hz", {1, 1, 100, 8, 0}, 1 << 20, true},
+        {"16 MiB of 8-bit samples at 4 kHz", {1, 1, 4000, 8, 0}, (16 << 20) - 44, true},
+        {"just under the lowest rate", {1, 1, 7999, 16, 0}, 8000, true},
+        {"just over the highest rate", {1, 1, 192001, 16, 0}, 8000, true},
+        {"three channels", {1, 3, 44100, 16, 0}, 4410, true},
+        {"a frame longer than the longest sound at 44.1 kHz", {1, 1, 44100, 16, 0}, longest + 1, true},
+        {"half of that at 22.05 kHz", {1, 1, 22050, 16, 0}, longest / 2 + 1, true},
+        {"the lowest rate", {1, 1, 8000, 8, 0}, 800, false},
+        {"the highest rate, in stereo, 32 bits", {1, 2, 192000, 32, 0}, 19200, false},
+        {"the longest sound", {1, 1, 44100, 16, 0}, longest, false},
+        {"the longest sound from 22.05 kHz", {1, 1, 22050, 16, 0}, longest / 2, false},
+    };
+    // SDL is loaded at the first sound, and that is not what is measured.
+    openedPlayer(kHit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / "sound.wav").string();
+        ASSERT_TRUE(wave_maker::write(path, wave_maker::wave(c.format, c.frames)));
+        auto player = audio.makePlayer();
+        const double before = threadCpuSeconds();
+        try {
+            player->open(path);
+            EXPECT_FALSE(c.refused) << "opened";
+        } catch (const platform::Error& error) {
+            EXPECT_TRUE(c.refused) << error.what();
+            EXPECT_EQ(std::string(error.what()), "Couldn't open " + path);
+        }
+        // The opener decodes nothing: the longest of these would cost it a second or more, the header well
+        // under a millisecond.
+        EXPECT_LT(threadCpuSeconds() - before, 0.02);
+        if (!c.refused) {
+            player->play();
+            EXPECT_TRUE(waitFor(oneDevicePlays));
+            player.reset();
+            closeDevice();
+        }
     }
     fs::remove_all(folder);
 }
