@@ -43,7 +43,8 @@ printf '0\r\n0\r\n0\r\n%s\r\n1\r\n\xf0\xf3\xe1\r\n10\r\n' "$pace" >"$work/progra
 
 # Records the sink's monitor into $1 from the moment the sink has woken up for it; sets `recorder`.
 record() {
-  parec --device=varnika.monitor --format=s16le --rate=44100 --channels=1 --raw >"$1" &
+  : >"$1"
+  parec --device=varnika.monitor --format=s16le --rate=44100 --channels=1 --raw >"$1" 2>>"$work/parec.log" &
   recorder=$!
   for ((i = 0; i < 60 && $(stat -c %s "$1") == 0; i++)); do sleep 0.05; done
 }
