@@ -11,15 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -476,6 +479,59 @@ TEST_F(SdlAudioTest, AMissingDeviceIsSaidOnceInALineOfOurOwnAndNotByTheLibraries
     EXPECT_EQ(text.find("Varnika: no sound device ("), 0u) << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     EXPECT_NE(text.find("); playing silently\n"), std::string::npos) << text;
+}
+
+// The device SDL holds open but has given up on, as it does when a sound server goes away: its thread is still
+// there, and it says it is stopped.
+bool deviceLost()
+{
+    for (const std::string& id : threadIds()) {
+        std::ifstream comm("/proc/self/task/" + id + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudioP", 0) == 0) {
+            const auto device = static_cast<SDL_AudioDeviceID>(std::stoul(name.substr(9)));
+            return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+        }
+    }
+    return false;
+}
+
+TEST_F(SdlAudioTest, ALostDeviceIsOpenedAgainAtTheNextSoundAndSaidSoALineEachWay)
+{
+    const fs::path folder = scratchFolder();
+    const std::string heard = (folder / "heard.raw").string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    auto player = openedPlayer(kHit);
+    CapturedStderr captured;
+    {
+        // SDL's disk driver gives up on a device whose writes fail, as SDL does on a server that went away.
+        ScopedEnv output("SDL_DISKAUDIOFILE", "/dev/full");
+        player->play();
+        ASSERT_TRUE(waitFor(deviceLost));
+    }
+    ScopedEnv output("SDL_DISKAUDIOFILE", heard);
+    player->play();
+    ASSERT_TRUE(waitFor(oneDevicePlays));
+    sleepMs(durationMs(kHit) + 300);
+    closeDevice();
+    // The disk driver's own warning at each open aside.
+    std::istringstream lines(captured.text());
+    std::string ours;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("CRITICAL: ", 0) != 0)
+            ours += line + "\n";
+    }
+    EXPECT_EQ(ours, "Varnika: lost the sound device; playing silently until it is back\nVarnika: the sound is back\n");
+
+    // The sound asked for as the loss was found is heard on the device opened again.
+    std::ifstream in(heard, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    EXPECT_GE(samples.size(), soundSamples(kHit).size());
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](float sample) { return std::abs(sample) > 0.1f; }));
+    fs::remove_all(folder);
 }
 
 } // namespace
