@@ -238,7 +238,7 @@ TEST_F(SdlAudioTest, TheDeviceStaysOpenWhileSoundsKeepComingAndClosesAfterAQuiet
     auto hit = openedPlayer(kHit);
     hit->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = threadIds();
+    const std::set<std::string> threads = deviceThreadIds();
     bool hitNext = false;
     for (const std::int64_t gap : gaps) {
         loop.runFor(gap);
@@ -250,7 +250,7 @@ TEST_F(SdlAudioTest, TheDeviceStaysOpenWhileSoundsKeepComingAndClosesAfterAQuiet
     loop.runFor(kKeepOpenMs - 100);
     EXPECT_TRUE(oneDevicePlays());
     // The very same threads: the device was never closed and opened again in between.
-    EXPECT_EQ(threadIds(), threads);
+    EXPECT_EQ(deviceThreadIds(), threads);
     loop.runFor(100);
     expectSilent();
 
@@ -287,11 +287,11 @@ TEST_F(SdlAudioTest, TwoPlayersShareOneDevice)
     auto hitPlayer = openedPlayer(kHit);
     hitPlayer->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = threadIds();
+    const std::set<std::string> threads = deviceThreadIds();
     missPlayer->play();
     sleepMs(50);
     EXPECT_EQ(playingDevices().size(), 1u);
-    EXPECT_EQ(threadIds(), threads);
+    EXPECT_EQ(deviceThreadIds(), threads);
     closeDevice();
 }
 
@@ -302,7 +302,7 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
     auto hitPlayer = openedPlayer(kHit);
     missPlayer->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = threadIds();
+    const std::set<std::string> threads = deviceThreadIds();
     for (int move = 1; move <= 2000; ++move) {
         loop.runFor(1);
         MediaPlayer& player = move % 7 == 0 ? *hitPlayer : *missPlayer;
@@ -310,7 +310,7 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
         player.play();
         ASSERT_EQ(playingDevices().size(), 1u) << "move " << move;
     }
-    EXPECT_EQ(threadIds(), threads);
+    EXPECT_EQ(deviceThreadIds(), threads);
     closeDevice();
 }
 
