@@ -30,7 +30,7 @@ std::shared_ptr<const Sound> SoundCache::open(const std::string& path, const Sdl
     const WaveHeader header = judgedHeader(file, path, sdl);
     auto sound = std::make_shared<Sound>();
     if (sdl)
-        decoder_.decode(sound, std::move(file), path, *sdl);
+        decoder_.decode(sound, std::move(file), header, path, *sdl);
     else
         sound->finish({});
     sounds_.insert(std::move(key), sound, convertedFrames(header, kMixRate) * sizeof(float));

@@ -5,10 +5,13 @@
 #include "sdl/sdl_library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -46,23 +49,129 @@ SDL_RWops* readFromStart(const SdlLibrary& sdl, int fd, const std::string& path)
     return source;
 }
 
-// Moves everything the stream has converted so far to the end of `samples`.
-void takeConverted(const SdlLibrary& sdl, SDL_AudioStream* stream, std::vector<float>& samples, const std::string& path)
+// The samples of a file, in their own format, converted to the device's as they come.
+class Converter {
+public:
+    Converter(const SdlLibrary& sdl, SDL_AudioFormat format, int channels, int rate, std::size_t frames,
+              const std::string& path)
+        : sdl_(sdl), path_(path), format_(format),
+          frameBytes_(static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels)),
+          rate_(static_cast<std::size_t>(rate)), frames_(frames),
+          stream_(sdl.NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1, kMixRate))
+    {
+        if (stream_ == nullptr)
+            throwSdlError(sdl_, path_);
+        samples_.reserve(convertedFrames() + kMixRate);
+    }
+    ~Converter() { sdl_.FreeAudioStream(stream_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    void put(const void* bytes, std::size_t count)
+    {
+        if (sdl_.AudioStreamPut(stream_, bytes, static_cast<int>(count)) != 0)
+            throwSdlError(sdl_, path_);
+        take();
+    }
+
+    std::vector<float> finish()
+    {
+        // SDL's resampler keeps back the last few thousandths of a second of its input, even when flushed:
+        // silence after the sound pushes them through, and the sound is cut to its own length again.
+        if (convertedFrames() != frames_) {
+            const std::size_t padding = rate_ * 2048 / kMixRate + 1024;
+            const std::vector<Uint8> silence(padding * frameBytes_, format_ == AUDIO_U8 ? 0x80 : 0);
+            put(silence.data(), silence.size());
+        }
+        if (sdl_.AudioStreamFlush(stream_) != 0)
+            throwSdlError(sdl_, path_);
+        take();
+        samples_.resize(std::min(samples_.size(), convertedFrames()));
+        return std::move(samples_);
+    }
+
+private:
+    std::size_t convertedFrames() const { return (frames_ * kMixRate + rate_ - 1) / rate_; }
+
+    // Moves everything converted so far to the end of the samples.
+    void take()
+    {
+        const int available = sdl_.AudioStreamAvailable(stream_);
+        if (available <= 0)
+            return;
+        const std::size_t had = samples_.size();
+        samples_.resize(had + static_cast<std::size_t>(available) / sizeof(float));
+        const int got = sdl_.AudioStreamGet(stream_, samples_.data() + had, available);
+        if (got < 0)
+            throwSdlError(sdl_, path_);
+        samples_.resize(had + static_cast<std::size_t>(got) / sizeof(float));
+    }
+
+    const SdlLibrary& sdl_;
+    const std::string& path_;
+    SDL_AudioFormat format_;
+    std::size_t frameBytes_;
+    std::size_t rate_;
+    std::size_t frames_;
+    SDL_AudioStream* stream_;
+    std::vector<float> samples_;
+};
+
+// The format of SDL's stream that the file's samples are in as they lie, for integer PCM of 8, 16 or 32 bits and
+// 32-bit floats, plain or in the extensible header; none for the formats that SDL's loader has to decode first.
+std::optional<SDL_AudioFormat> plainFormat(const WaveHeader& header)
 {
-    const int available = sdl.AudioStreamAvailable(stream);
-    if (available <= 0)
-        return;
-    const std::size_t had = samples.size();
-    samples.resize(had + static_cast<std::size_t>(available) / sizeof(float));
-    const int got = sdl.AudioStreamGet(stream, samples.data() + had, available);
-    if (got < 0)
-        throwSdlError(sdl, path);
-    samples.resize(had + static_cast<std::size_t>(got) / sizeof(float));
+    std::uint16_t tag = header.formatTag;
+    if (tag == 0xFFFE && header.formatChunk.size() >= 26)
+        tag = static_cast<std::uint16_t>(static_cast<unsigned char>(header.formatChunk[24])
+                                         | static_cast<unsigned char>(header.formatChunk[25]) << 8);
+    if (tag == 1 && header.bitsPerSample == 8)
+        return AUDIO_U8;
+    if (tag == 1 && header.bitsPerSample == 16)
+        return AUDIO_S16LSB;
+    if (tag == 1 && header.bitsPerSample == 32)
+        return AUDIO_S32LSB;
+    if (tag == 3 && header.bitsPerSample == 32)
+        return AUDIO_F32LSB;
+    return std::nullopt;
 }
 
-} // namespace
+// Reads exactly `count` bytes at `offset`.
+bool readAt(int fd, std::uint64_t offset, Uint8* into, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
-std::vector<float> decodeSound(const SdlLibrary& sdl, int fd, const std::string& path, const std::atomic<bool>& stop)
+// Plain samples straight from the file, a piece at a time: no more of the file is ever in memory.
+std::vector<float> decodePlain(const SdlLibrary& sdl, int fd, const WaveHeader& header, SDL_AudioFormat format,
+                               const std::string& path, const std::atomic<bool>& stop)
+{
+    const std::size_t frames = header.dataBytes / header.blockAlign;
+    Converter converter(sdl, format, header.channels, static_cast<int>(header.rate), frames, path);
+    const std::size_t bytes = frames * header.blockAlign;
+    std::vector<Uint8> piece(std::max<std::size_t>(header.blockAlign, kPieceBytes / header.blockAlign * header.blockAlign));
+    for (std::size_t done = 0; done < bytes; done += piece.size()) {
+        if (stop.load(std::memory_order_relaxed))
+            return {};
+        const std::size_t count = std::min(piece.size(), bytes - done);
+        if (!readAt(fd, header.dataOffset + done, piece.data(), count))
+            throw Error("Couldn't open " + path);
+        converter.put(piece.data(), count);
+    }
+    return converter.finish();
+}
+
+// The other formats as SDL's loader decodes them, the whole file at once.
+std::vector<float> decodeWithLoader(const SdlLibrary& sdl, int fd, const std::string& path, const std::atomic<bool>& stop)
 {
     SDL_AudioSpec format{};
     Uint8* bytes = nullptr;
@@ -72,39 +181,25 @@ std::vector<float> decodeSound(const SdlLibrary& sdl, int fd, const std::string&
         throwSdlError(sdl, path);
     const auto freeWave = [&sdl](Uint8* wave) { sdl.FreeWAV(wave); };
     const std::unique_ptr<Uint8, decltype(freeWave)> wave(bytes, freeWave);
-
-    const auto freeStream = [&sdl](SDL_AudioStream* stream) { sdl.FreeAudioStream(stream); };
-    const std::unique_ptr<SDL_AudioStream, decltype(freeStream)> stream(
-        sdl.NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS, 1, kMixRate), freeStream);
-    if (!stream)
-        throwSdlError(sdl, path);
-    const std::size_t frameBytes = std::max<std::size_t>(1, SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels);
+    const auto frameBytes = static_cast<std::size_t>(std::max(1, SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels));
+    Converter converter(sdl, format.format, format.channels, format.freq, length / frameBytes, path);
     const std::size_t piece = std::max(frameBytes, kPieceBytes / frameBytes * frameBytes);
-    const std::size_t frames = length / frameBytes;
-    const std::size_t converted = (frames * kMixRate + static_cast<std::size_t>(format.freq) - 1) / static_cast<std::size_t>(format.freq);
-    std::vector<float> samples;
-    samples.reserve(converted + kMixRate);
     for (std::size_t done = 0; done < length; done += piece) {
         if (stop.load(std::memory_order_relaxed))
-            return samples;
-        const std::size_t count = std::min<std::size_t>(piece, length - done);
-        if (sdl.AudioStreamPut(stream.get(), bytes + done, static_cast<int>(count)) != 0)
-            throwSdlError(sdl, path);
-        takeConverted(sdl, stream.get(), samples, path);
+            return {};
+        converter.put(bytes + done, std::min<std::size_t>(piece, length - done));
     }
-    // SDL's resampler keeps back the last few thousandths of a second of its input, even when flushed: silence
-    // after the sound pushes them through, and the sound is cut to its own length again.
-    if (converted != frames) {
-        const std::size_t padding = static_cast<std::size_t>(format.freq) * 2048 / kMixRate + 1024;
-        const std::vector<Uint8> silence(padding * frameBytes, format.format == AUDIO_U8 ? 0x80 : 0);
-        if (sdl.AudioStreamPut(stream.get(), silence.data(), static_cast<int>(silence.size())) != 0)
-            throwSdlError(sdl, path);
-    }
-    if (sdl.AudioStreamFlush(stream.get()) != 0)
-        throwSdlError(sdl, path);
-    takeConverted(sdl, stream.get(), samples, path);
-    samples.resize(std::min(samples.size(), converted));
-    return samples;
+    return converter.finish();
+}
+
+} // namespace
+
+std::vector<float> decodeSound(const SdlLibrary& sdl, int fd, const WaveHeader& header, const std::string& path,
+                               const std::atomic<bool>& stop)
+{
+    if (const std::optional<SDL_AudioFormat> format = plainFormat(header))
+        return decodePlain(sdl, fd, header, *format, path, stop);
+    return decodeWithLoader(sdl, fd, path, stop);
 }
 
 SoundDecoder::~SoundDecoder()
@@ -114,7 +209,8 @@ SoundDecoder::~SoundDecoder()
         thread_.join();
 }
 
-void SoundDecoder::decode(std::shared_ptr<Sound> sound, SoundFile file, std::string path, const SdlLibrary& sdl)
+void SoundDecoder::decode(std::shared_ptr<Sound> sound, SoundFile file, WaveHeader header, std::string path,
+                          const SdlLibrary& sdl)
 {
     const std::lock_guard lock(mutex_);
     // A file that changed again before its last version was decoded: only the newest is worth the work, and the
@@ -125,7 +221,7 @@ void SoundDecoder::decode(std::shared_ptr<Sound> sound, SoundFile file, std::str
         job.sound->finish({});
         return true;
     });
-    jobs_.push_back(Job{std::move(sound), std::move(file), std::move(path), &sdl});
+    jobs_.push_back(Job{std::move(sound), std::move(file), std::move(header), std::move(path), &sdl});
     if (running_)
         return;
     // A thread that is no longer running has nothing left to do but return, so the join is immediate.
@@ -143,6 +239,8 @@ void SoundDecoder::decode(std::shared_ptr<Sound> sound, SoundFile file, std::str
 void SoundDecoder::run()
 {
     ::pthread_setname_np(::pthread_self(), "sound decoder");
+    // Work that can wait: on a busy machine the draw and the program's answer to a signal come first.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && !stopping_) {
         Job job = std::move(jobs_.front());
@@ -159,7 +257,7 @@ void SoundDecoder::run()
 void SoundDecoder::finish(Job job)
 {
     try {
-        job.sound->finish(decodeSound(*job.sdl, job.file.file.get(), job.path, stopping_));
+        job.sound->finish(decodeSound(*job.sdl, job.file.file.get(), job.header, job.path, stopping_));
     } catch (const Error& error) {
         job.sound->fail(error.what());
     } catch (const std::bad_alloc&) {

@@ -30,12 +30,13 @@ public:
     // Decodes the file, whose header has been judged, and finishes the sound with its samples, or fails it with
     // SDL's words (or "Couldn't open <path>"). A sound of the same path still waiting its turn is finished
     // silent instead: the file has changed since. SDL must stay loaded while the decoder lives.
-    void decode(std::shared_ptr<Sound> sound, SoundFile file, std::string path, const SdlLibrary& sdl);
+    void decode(std::shared_ptr<Sound> sound, SoundFile file, WaveHeader header, std::string path, const SdlLibrary& sdl);
 
 private:
     struct Job {
         std::shared_ptr<Sound> sound;
         SoundFile file;
+        WaveHeader header;
         std::string path;
         const SdlLibrary* sdl;
     };
@@ -50,8 +51,10 @@ private:
     std::thread thread_;
 };
 
-// The file's sound in the device's format, read and converted piece by piece; raises Error with SDL's words.
-// Gives up, with what it has, once `stop` is set.
-std::vector<float> decodeSound(const SdlLibrary& sdl, int fd, const std::string& path, const std::atomic<bool>& stop);
+// The file's sound in the device's format, converted piece by piece; raises Error with SDL's words. Plain PCM
+// and floats are read from the file a piece at a time, other formats decoded by SDL's loader first. Gives up,
+// with nothing, once `stop` is set.
+std::vector<float> decodeSound(const SdlLibrary& sdl, int fd, const WaveHeader& header, const std::string& path,
+                               const std::atomic<bool>& stop);
 
 } // namespace platform

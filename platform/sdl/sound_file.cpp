@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-// The samples SDL is shown with the header: more than a block of any format it decodes.
+// The samples SDL is shown with the header, in whole blocks: more than a block of any format it decodes.
 constexpr std::size_t kFirstSampleBytes = 4096;
 
 [[noreturn]] void refuse(const std::string& path)
@@ -59,7 +59,10 @@ std::optional<std::string> sdlVerdict(const SdlLibrary& sdl, SDL_RWops* source)
 // would for the whole file, without reading the rest.
 std::optional<std::string> sdlVerdictOnFormat(const SdlLibrary& sdl, int fd, const WaveHeader& header)
 {
-    std::string data(std::min<std::uint64_t>(header.dataBytes, kFirstSampleBytes), '\0');
+    std::uint64_t first = std::min<std::uint64_t>(header.dataBytes, kFirstSampleBytes);
+    if (header.blockAlign != 0 && first > header.blockAlign)
+        first -= first % header.blockAlign;
+    std::string data(first, '\0');
     if (::pread(fd, data.data(), data.size(), static_cast<off_t>(header.dataOffset)) != static_cast<ssize_t>(data.size()))
         return std::string("Could not read data of WAVE data chunk");
     const std::size_t formatPadding = header.formatChunk.size() & 1;

@@ -173,10 +173,10 @@ TEST_F(SoundCacheTest, OldSoundsGoOnceTwoOfTheLargestAreKept)
 
 TEST_F(SoundCacheTest, ASoundThatFailsToDecodeRaisesSdlsWordsAtItsNextOpen)
 {
-    // Strict about a data chunk longer than the file, SDL refuses the whole file, though the header and the first
-    // samples, which are all there, pass.
+    // Strict about a data chunk longer than the file, SDL's loader (which 24-bit samples go through) refuses the
+    // whole file, though the header and the first samples, which are all there, pass.
     ScopedEnv strict("SDL_WAVE_TRUNCATION", "strict");
-    std::string bytes = wave_maker::wave({1, 1, 44100, 16, 0}, 44100);
+    std::string bytes = wave_maker::wave({1, 1, 44100, 24, 0}, 44100);
     bytes.replace(40, 4, std::string("\xff\xff\x0f\x00", 4));
     const std::string path = (folder_ / "truncated.wav").string();
     ASSERT_TRUE(wave_maker::write(path, bytes));
@@ -201,6 +201,19 @@ TEST_F(SoundCacheTest, ASoundThatFailsToDecodeRaisesSdlsWordsAtItsNextOpen)
     }
 }
 
+TEST_F(SoundCacheTest, AFileCutShortWhileItWaitsItsTurnFailsAndIsDecodedAgainAsItIsNow)
+{
+    // A long decoding first, so that the short file waits.
+    cache_.open(write("long.wav", {3, 2, 192000, 32, 0}, ((16 << 20) - 44) / 8), &*sdl_);
+    const std::string path = write("short.wav", {1, 1, 44100, 16, 0}, 44100);
+    const std::shared_ptr<const Sound> cut = cache_.open(path, &*sdl_);
+    fs::resize_file(path, 44 + 2 * 100);
+    ASSERT_TRUE(finished(cut));
+    ASSERT_TRUE(cut->failed());
+    EXPECT_EQ(cut->failure(), "Couldn't open " + path);
+    EXPECT_EQ(decoded(path)->samples().size(), 100u);
+}
+
 TEST_F(SoundCacheTest, OpeningAFileCostsItsOpenerFarLessThanDecodingIt)
 {
     // 16 MiB of 192 kHz stereo floats: long to read, fold and resample, and within the limits.
@@ -215,7 +228,9 @@ TEST_F(SoundCacheTest, OpeningAFileCostsItsOpenerFarLessThanDecodingIt)
     ASSERT_GE(fd, 0);
     const std::atomic<bool> stop{false};
     const double start = threadCpuSeconds();
-    const std::vector<float> samples = platform::decodeSound(*sdl_, fd, path, stop);
+    const std::optional<platform::WaveHeader> header = platform::readWaveHeader(fd, fs::file_size(path));
+    ASSERT_TRUE(header);
+    const std::vector<float> samples = platform::decodeSound(*sdl_, fd, *header, path, stop);
     const double decoding = threadCpuSeconds() - start;
     ::close(fd);
 

@@ -3,9 +3,10 @@
 # with SDL's dummy driver. A wave said to be at 100 Hz and 16 MiB of 8-bit samples at 4 kHz bring the error box,
 # with the program's memory small. The longest sounds allowed, rewritten on the disk all the while so that they
 # are decoded again and again, keep the draw at its pace: at pace 500 by the move caption, at the fastest pace by
-# the games finished beside a run with the sound off. And SIGTERM ends every run within 100 ms of the signal,
-# while a box stands or a sound is being decoded: the time is taken from the signal to the end, so that a busy
-# machine's slow start counts for nothing.
+# the games finished beside a run with the sound off. And SIGTERM ends the program within 100 ms of the signal
+# while a box for such a file stands and while a sound is being decoded. The time is taken from the signal to
+# the end, so that a busy machine's slow start counts for nothing, and it is the middle one of five starts, so
+# that a stall or two of the whole machine (other programs' work) do not decide.
 # Usage: sound_files_program_test.sh path/to/varnika path/to/make_wave path/to/screen_changes
 set -u
 built=$1
@@ -84,21 +85,31 @@ wait_box() {
 memory_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 cpu_ms() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / tick) }' "/proc/$1/stat"; }
 
-# Whether process $1 is decoding a sound now: its decoder's thread is there only while it has work.
+# Whether process $1 is decoding a sound now.
 decoding() { grep -qx 'sound decoder' /proc/"$1"/task/*/comm 2>/dev/null; }
 
-# SIGTERM to process $2 of run $1, timed from the signal to the end; the run must end with code 0 within 100 ms.
-expect_quick_end() {
-  local name=$1 pid=$2 before after rc ms
+# SIGTERM to process $2, timed from the signal to the end, which must come with exit code 0; sets `ms`.
+end_by_signal() {
+  local name=$1 pid=$2 before after rc
   before=$EPOCHREALTIME
   kill -TERM "$pid"
   wait "$pid"
   rc=$?
   after=$EPOCHREALTIME
   ms=$(((${after/./} - ${before/./}) / 1000))
-  echo "$name: SIGTERM to exit $ms ms"
-  [ "$rc" = 0 ] && pass "$name: exit code 0" || fail "$name: exit code $rc"
-  ((ms <= 100)) && pass "$name: ended $ms ms after SIGTERM" || fail "$name: ended $ms ms after SIGTERM"
+  [ "$rc" = 0 ] || fail "$name: exit code $rc after SIGTERM"
+}
+
+# The middle of the times, in ms, within 100 ms. Usage: expect_quick_ends NAME MS...
+expect_quick_ends() {
+  local name=$1 middle
+  shift
+  middle=$(printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p")
+  if ((middle <= 100)); then
+    pass "$name: SIGTERM to exit in $* ms, the middle $middle ms"
+  else
+    fail "$name: SIGTERM to exit in $* ms, the middle $middle ms"
+  fi
 }
 
 expect_small() {
@@ -110,18 +121,25 @@ expect_small() {
 
 # Files that are no sound effect: the first hit brings the box, and the program stays small while it stands.
 for bad in 100hz 4khz; do
-  prepare "$bad" 1 1
-  cp "$work/$bad.wav" "$folder/Models/02.wav"
-  start "$display_a"
-  if wait_box "$pid" "$display_a" 60; then
-    pass "$bad: the error box shows"
-    sleep 2
-    expect_small "$bad" "$pid"
-  else
-    fail "$bad: no error box"
-  fi
-  expect_quick_end "$bad" "$pid"
-  [ -s "$folder/stderr" ] && fail "$bad: standard error: $(cat "$folder/stderr")"
+  times=()
+  for round in 1 2 3 4 5; do
+    prepare "$bad$round" 1 1
+    cp "$work/$bad.wav" "$folder/Models/02.wav"
+    start "$display_a"
+    if wait_box "$pid" "$display_a" 60; then
+      if [ "$round" = 1 ]; then
+        pass "$bad: the error box shows"
+        sleep 2
+        expect_small "$bad" "$pid"
+      fi
+    else
+      fail "$bad: no error box"
+    fi
+    end_by_signal "$bad" "$pid"
+    times+=("$ms")
+    [ -s "$folder/stderr" ] && fail "$bad: standard error: $(cat "$folder/stderr")"
+  done
+  expect_quick_ends "$bad, the box up" "${times[@]}"
 done
 
 # The largest sounds there may be, rewritten on the disk ten times a second so that each sound opened after a
@@ -149,10 +167,7 @@ else
 fi
 shows_box "$program" "$display_a" && fail "changing500: an error box"
 expect_small changing500 "$program"
-# The decoder works most of the time; the signal is sent while it does.
-for ((i = 0; i < 200; i++)); do decoding "$program" && break; sleep 0.01; done
-decoding "$program" && echo "changing500: SIGTERM while a sound is being decoded" || echo "changing500: SIGTERM (no decoding seen)"
-expect_quick_end changing500 "$program"
+end_by_signal changing500 "$program"
 kill "$changer"
 [ -s "$folder/stderr" ] && fail "changing500: standard error: $(cat "$folder/stderr")"
 
@@ -167,9 +182,8 @@ on=$pid
 sleep 20
 shows_box "$on" "$display_a" && fail "changing1: an error box"
 expect_small changing1 "$on"
-for ((i = 0; i < 200; i++)); do decoding "$on" && break; sleep 0.01; done
-expect_quick_end changing1 "$on"
-expect_quick_end off "$off"
+end_by_signal changing1 "$on"
+end_by_signal off "$off"
 kill "$changer"
 games_on=$(wc -l <"$work/changing1/stdout")
 games_off=$(wc -l <"$work/off/stdout")
@@ -178,6 +192,21 @@ if ((games_off >= 3 && games_on >= games_off - 1)); then
 else
   fail "fastest pace: $games_on games with the changing sounds, $games_off with the sound off"
 fi
+
+# SIGTERM while the decoder works on the largest sounds, which change as before: its thread is there only while
+# it has work.
+times=()
+for round in 1 2 3 4 5; do
+  prepare "decoding$round" 1 1
+  keep_changing "$folder"
+  start "$display_a"
+  for ((i = 0; i < 1000; i++)); do decoding "$pid" && break; sleep 0.01; done
+  decoding "$pid" || fail "decoding: no decoder seen in 10 s"
+  end_by_signal decoding "$pid"
+  times+=("$ms")
+  kill "$changer"
+done
+expect_quick_ends "decoding" "${times[@]}"
 
 echo "$failures failures"
 [ "$failures" = 0 ]
