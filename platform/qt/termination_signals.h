@@ -1,5 +1,6 @@
 // Turns SIGTERM, SIGINT and SIGHUP into a termination request on the event loop, as session managers stop
-// programs and as a login session's end hangs them up.
+// programs and as a login session's end hangs them up; a loop that has not taken the request up within 50 ms
+// is not waited for, and the process ends there with exit code 0.
 #pragma once
 
 #include <QSocketNotifier>

@@ -38,11 +38,15 @@ void AudioDevice::removeVoice(Voice& voice)
     std::erase(voices_, &voice);
 }
 
-void AudioDevice::setSound(Voice& voice, std::vector<float> samples)
+void AudioDevice::setSound(Voice& voice, std::shared_ptr<const Sound> sound)
 {
-    const std::lock_guard lock(mutex_);
-    voice.samples = std::move(samples);
-    voice.silence();
+    {
+        const std::lock_guard lock(mutex_);
+        voice.sound.swap(sound);
+        voice.silence();
+    }
+    // `sound` now holds the voice's old sound: when it was the last holder of a long one, its memory goes back
+    // here, without keeping the device's thread from mixing meanwhile.
 }
 
 bool AudioDevice::play(Voice& voice, const SdlLibrary& sdl)
@@ -55,6 +59,7 @@ bool AudioDevice::play(Voice& voice, const SdlLibrary& sdl)
     sdl_ = &sdl;
     voice.restart();
     wanted_ = true;
+    ++plays_;
     changed_.notify_one();
     if (running_)
         return true;
@@ -93,7 +98,7 @@ int AudioDevice::failuresInRow() const
 }
 
 // The keeper's thread: opens the device, holds it while it is wanted, closes it, and opens it again when a
-// sound came while it was closing.
+// sound came while it was closing or when it was lost.
 void AudioDevice::keep()
 {
     std::unique_lock lock(mutex_);
@@ -110,20 +115,46 @@ void AudioDevice::keep()
             wanted_ = false;
             failed_ = true;
             ++failuresInRow_;
-            if (!reported_) {
-                reported_ = true;
-                const std::string reason = failure.empty() ? "" : " (" + failure + ")";
-                std::fprintf(stderr, "Varnika: no sound device%s; playing silently\n", reason.c_str());
+            if (!silenced_) {
+                silenced_ = true;
+                say("no sound device" + (failure.empty() ? "" : " (" + failure + ")") + "; playing silently");
             }
             break;
         }
         failuresInRow_ = 0;
-        changed_.wait(lock, [this] { return !wanted_; });
+        if (silenced_) {
+            silenced_ = false;
+            say("the sound is back");
+        }
+        if (hold(lock, sdl, device) && !silenced_) {
+            silenced_ = true;
+            say("lost the sound device; playing silently until it is back");
+        }
         lock.unlock();
         close(sdl, device);
         lock.lock();
     }
     running_ = false;
+}
+
+// Holds the open device until it is no longer wanted, looking at it whenever a sound is asked for. True when
+// SDL found it gone: a sound server that ends takes its streams along, and SDL then plays into nothing for good.
+bool AudioDevice::hold(std::unique_lock<std::mutex>& lock, const SdlLibrary& sdl, SDL_AudioDeviceID device)
+{
+    for (unsigned long long seen = plays_;;) {
+        changed_.wait(lock, [&] { return !wanted_ || plays_ != seen; });
+        if (!wanted_)
+            return false;
+        seen = plays_;
+        // Atomic reads in SDL, whose device thread never waits on them.
+        if (sdl.GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+            return true;
+    }
+}
+
+void AudioDevice::say(const std::string& line)
+{
+    std::fprintf(stderr, "Varnika: %s\n", line.c_str());
 }
 
 SDL_AudioDeviceID AudioDevice::open(const SdlLibrary& sdl, std::string& failure)
@@ -135,7 +166,7 @@ SDL_AudioDeviceID AudioDevice::open(const SdlLibrary& sdl, std::string& failure)
     }
     // No changes allowed: SDL converts from our format to whatever the hardware takes.
     SDL_AudioSpec wanted{};
-    wanted.freq = kRate;
+    wanted.freq = kMixRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
     wanted.samples = kBufferSamples;

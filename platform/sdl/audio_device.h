@@ -6,6 +6,7 @@
 #include "sdl/sdl_library.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,10 +22,6 @@ namespace platform {
 // Every member is called on the program's thread; the device's thread only mixes.
 class AudioDevice {
 public:
-    // The device's format, mono floats at this rate: sounds are converted to it when they are loaded, so that
-    // mixing only adds.
-    static constexpr int kRate = 44100;
-
     AudioDevice() = default;
     // Lets the device go and waits until it has closed.
     ~AudioDevice();
@@ -35,12 +32,13 @@ public:
     void addVoice(Voice& voice);
     void removeVoice(Voice& voice);
 
-    // Cuts the voice off and gives it new samples (none: it holds no sound), quiet until started.
-    void setSound(Voice& voice, std::vector<float> samples);
+    // Cuts the voice off and gives it a sound (none: it holds no sound), quiet until started.
+    void setSound(Voice& voice, std::shared_ptr<const Sound> sound);
 
     // Starts the voice from its beginning and asks for the device, returning at once. A sound asked for while
     // the device opens starts when it is open. False, with nothing started, when an open failed since the last
-    // call: the caller decides when to ask again.
+    // call: the caller decides when to ask again. A device lost since the last sound (its sound server ended or
+    // restarted) is closed and opened again for this one.
     bool play(Voice& voice, const SdlLibrary& sdl);
 
     // The device may close: it does so on the keeper's thread unless a sound is asked for first.
@@ -54,6 +52,8 @@ public:
 
 private:
     void keep();
+    bool hold(std::unique_lock<std::mutex>& lock, const SdlLibrary& sdl, SDL_AudioDeviceID device);
+    void say(const std::string& line);
     SDL_AudioDeviceID open(const SdlLibrary& sdl, std::string& failure);
     static void close(const SdlLibrary& sdl, SDL_AudioDeviceID device);
     static void SDLCALL fill(void* userdata, Uint8* stream, int length);
@@ -65,8 +65,9 @@ private:
     bool wanted_ = false;   // a sound wants the device open
     bool running_ = false;  // the keeper's thread has work left; once false it only returns
     bool failed_ = false;   // an open failed and the program has not heard of it yet
-    bool reported_ = false; // the missing device has been reported on standard error
+    bool silenced_ = false; // standard error says the program plays silently, and not yet that sound is back
     int failuresInRow_ = 0;
+    unsigned long long plays_ = 0; // sounds asked for so far: the keeper looks at the device at each
     std::thread keeper_;
 };
 

@@ -1,14 +1,11 @@
 // Sound players on SDL that keep an audio device, and the threads that go with it, only while sounds keep coming.
 #include "sdl/sdl_audio.h"
 
-#include "core/errors.h"
-#include "posix/regular_file.h"
 #include "core/timer.h"
 #include "sdl/audio_device.h"
 #include "sdl/mixer.h"
 #include "sdl/sdl_library.h"
-
-#include <SDL.h>
+#include "sdl/sound_cache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -31,76 +27,6 @@ constexpr unsigned kKeepOpenMs = 10'000;
 // to the longest rest. A failed open costs over ten milliseconds of the keeper's thread.
 constexpr unsigned kFirstRestMs = 1'000;
 constexpr unsigned kLongestRestMs = 32'000;
-
-[[noreturn]] void throwSdlError(const SdlLibrary& sdl, const std::string& path)
-{
-    const std::string text = sdl.GetError();
-    throw Error(text.empty() ? "Couldn't open " + path : text);
-}
-
-// A sound of a minute and a half at CD quality; a longer file is no sound the program was given.
-constexpr std::size_t kMaxSoundBytes = 16 << 20;
-
-// The sound's file, opened as every file a user can reach is opened: a FIFO or a device in its place must not
-// hold the program up or fill its memory.
-FileDescriptor openSoundFile(const std::string& path)
-{
-    try {
-        return openRegularFile(path, kMaxSoundBytes);
-    } catch (const Error&) {
-        throw Error("Couldn't open " + path);
-    }
-}
-
-// The same file for SDL to read, and to close when it is done.
-SDL_RWops* soundStream(const SdlLibrary& sdl, const std::string& path)
-{
-    FileDescriptor file = openSoundFile(path);
-    FILE* stream = ::fdopen(file.get(), "rb");
-    if (stream == nullptr)
-        throw Error("Couldn't open " + path);
-    file.release();
-    SDL_RWops* rw = sdl.RWFromFP(stream, SDL_TRUE);
-    if (rw == nullptr) {
-        std::fclose(stream);
-        throwSdlError(sdl, path);
-    }
-    return rw;
-}
-
-// Loads a wave file and converts it to the device's format; neither needs SDL initialised.
-std::vector<float> loadSound(const SdlLibrary& sdl, const std::string& path)
-{
-    SDL_AudioSpec audioFormat{};
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    sdl.ClearError();
-    if (!sdl.LoadWAV_RW(soundStream(sdl, path), 1, &audioFormat, &bytes, &length))
-        throwSdlError(sdl, path);
-    const auto freeWave = [&sdl](Uint8* wave) { sdl.FreeWAV(wave); };
-    const std::unique_ptr<Uint8, decltype(freeWave)> wave(bytes, freeWave);
-
-    const auto freeStream = [&sdl](SDL_AudioStream* stream) { sdl.FreeAudioStream(stream); };
-    const std::unique_ptr<SDL_AudioStream, decltype(freeStream)> stream(
-        sdl.NewAudioStream(audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_F32SYS, 1, AudioDevice::kRate),
-        freeStream);
-    if (!stream || sdl.AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0
-        || sdl.AudioStreamFlush(stream.get()) != 0)
-        throwSdlError(sdl, path);
-    const int available = sdl.AudioStreamAvailable(stream.get());
-    std::vector<float> samples(static_cast<std::size_t>(available) / sizeof(float));
-    const int got = sdl.AudioStreamGet(stream.get(), samples.data(), available);
-    if (got < 0)
-        throwSdlError(sdl, path);
-    samples.resize(static_cast<std::size_t>(got) / sizeof(float));
-    return samples;
-}
-
-// Without SDL nothing can sound, but a file that is not there is still the error it would be with SDL.
-void checkReadable(const std::string& path)
-{
-    openSoundFile(path);
-}
 
 } // namespace
 
@@ -135,7 +61,7 @@ struct SdlAudio::Shared {
 
     void play(Voice& voice)
     {
-        if (voice.samples.empty() || rest.enabled() || !library())
+        if (!voice.sound || voice.sound->silent() || rest.enabled() || !library())
             return;
         if (!device.play(voice, *sdl)) {
             const int failures = std::clamp(device.failuresInRow(), 1, 16);
@@ -160,8 +86,10 @@ struct SdlAudio::Shared {
     EventLoop& loop;
     std::optional<SdlLibrary> sdl;
     bool sdlLooked = false;
-    // Declared after the library, so that the device has closed before SDL's functions go.
+    // Declared after the library, so that the device has closed and the decoding stopped before SDL's
+    // functions go.
     AudioDevice device;
+    SoundCache sounds;
     Timer idle; // runs while the device is wanted
     Timer rest; // enabled while no device is to be asked for
 };
@@ -182,14 +110,9 @@ public:
 
     void open(const std::string& path) override
     {
-        // The old sound is cut off at once, whether the new one loads or not.
-        shared_->device.setSound(voice_, {});
-        const SdlLibrary* sdl = shared_->library();
-        if (!sdl) {
-            checkReadable(path);
-            return;
-        }
-        shared_->device.setSound(voice_, loadSound(*sdl, path));
+        // The old sound is cut off at once, whether the new one opens or not.
+        shared_->device.setSound(voice_, nullptr);
+        shared_->device.setSound(voice_, shared_->sounds.open(path, shared_->library()));
     }
 
     void play() override { shared_->play(voice_); }

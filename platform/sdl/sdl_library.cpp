@@ -34,6 +34,7 @@ std::optional<SdlLibrary> SdlLibrary::load()
         && find(library, "SDL_InitSubSystem", sdl.InitSubSystem)
         && find(library, "SDL_QuitSubSystem", sdl.QuitSubSystem)
         && find(library, "SDL_RWFromFP", sdl.RWFromFP)
+        && find(library, "SDL_RWFromConstMem", sdl.RWFromConstMem)
         && find(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW)
         && find(library, "SDL_FreeWAV", sdl.FreeWAV)
         && find(library, "SDL_NewAudioStream", sdl.NewAudioStream)
@@ -44,7 +45,8 @@ std::optional<SdlLibrary> SdlLibrary::load()
         && find(library, "SDL_FreeAudioStream", sdl.FreeAudioStream)
         && find(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice)
         && find(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice)
-        && find(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice);
+        && find(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice)
+        && find(library, "SDL_GetAudioDeviceStatus", sdl.GetAudioDeviceStatus);
     // RTLD_NODELETE keeps it mapped whatever happens here, so a library without every function is simply
     // not used.
     ::dlclose(library);

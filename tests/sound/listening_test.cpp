@@ -28,10 +28,8 @@ struct Move {
 // and started at the next buffer the device asks for, mixed and rounded to 16 bits.
 std::vector<float> record(const std::vector<Move>& moves, double seconds)
 {
-    Voice hit{soundSamples(VARNIKA_MODELS "/02.wav"), 0};
-    Voice miss{soundSamples(VARNIKA_MODELS "/01.wav"), 0};
-    hit.silence();
-    miss.silence();
+    Voice hit{platform::Sound::decodedFrom(soundSamples(VARNIKA_MODELS "/02.wav"))};
+    Voice miss{platform::Sound::decodedFrom(soundSamples(VARNIKA_MODELS "/01.wav"))};
     const std::vector<Voice*> voices{&hit, &miss};
     const std::size_t buffer = 1024;
     std::vector<float> out(static_cast<std::size_t>(seconds * kRate) / buffer * buffer);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+using platform::Sound;
 using platform::Voice;
 
 namespace {
@@ -45,7 +47,7 @@ TEST(MixVoices, AddsTheVoicesNextSamplesAndMovesThemOn)
         SCOPED_TRACE(c.name);
         std::vector<Voice> voices;
         for (const VoiceState& state : c.voices)
-            voices.push_back(Voice{state.samples, state.position});
+            voices.push_back(Voice{Sound::decodedFrom(state.samples), state.position, true});
         std::vector<Voice*> pointers;
         for (Voice& voice : voices)
             pointers.push_back(&voice);
@@ -63,7 +65,7 @@ TEST(MixVoices, AddsTheVoicesNextSamplesAndMovesThemOn)
 
 TEST(MixVoices, ARestartedVoiceSoundsFromItsBeginningAndASilencedOneNoMore)
 {
-    Voice voice{{0.1f, 0.2f, 0.3f}, 0};
+    Voice voice{Sound::decodedFrom({0.1f, 0.2f, 0.3f}), 0, true};
     std::vector<Voice*> voices{&voice};
     std::vector<float> out(2);
     platform::mixVoices(voices, out.data(), out.size());
@@ -74,6 +76,30 @@ TEST(MixVoices, ARestartedVoiceSoundsFromItsBeginningAndASilencedOneNoMore)
     EXPECT_TRUE(voice.quiet());
     platform::mixVoices(voices, out.data(), out.size());
     EXPECT_EQ(out, (std::vector<float>{0, 0}));
+}
+
+TEST(MixVoices, AVoiceWhoseSoundIsStillBeingDecodedWaitsAtItsBeginning)
+{
+    auto sound = std::make_shared<Sound>();
+    Voice voice{sound, 0, false};
+    voice.restart();
+    EXPECT_FALSE(voice.quiet()) << "a voice waiting for its sound still wants the device";
+    std::vector<Voice*> voices{&voice};
+    std::vector<float> out(2, 9.0f);
+    platform::mixVoices(voices, out.data(), out.size());
+    EXPECT_EQ(out, (std::vector<float>{0, 0}));
+    EXPECT_EQ(voice.position, 0u);
+
+    sound->finish({0.1f, 0.2f, 0.3f});
+    platform::mixVoices(voices, out.data(), out.size());
+    EXPECT_EQ(out, (std::vector<float>{0.1f, 0.2f}));
+
+    // One whose decoding failed is quiet for good.
+    auto failed = std::make_shared<Sound>();
+    failed->fail("Unknown WAVE format tag: 0x0055");
+    Voice silent{failed, 0, false};
+    silent.restart();
+    EXPECT_TRUE(silent.quiet());
 }
 
 } // namespace

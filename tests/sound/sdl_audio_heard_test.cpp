@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -209,12 +210,28 @@ TEST_F(HeardTest, ASoundAskedForWhileTheDeviceOpensPlaysFromItsStartOnceItIsOpen
 
     ASSERT_TRUE(waitFor(oneDevicePlays));
     sleepMs(durationMs(kHit) + 100);
-    loop.runFor(kKeepOpenMs);
-    const std::vector<float> recording = asSamples(reading.get());
+    // The quiet time runs out on the loop as often as it takes the sounds to end on the device in real time (a
+    // busy machine's device thread lags), and the device closes the pipe.
+    ASSERT_TRUE(waitFor([&] {
+        loop.runFor(kKeepOpenMs);
+        return reading.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
+    }, 10'000));
+    std::vector<float> recording = asSamples(reading.get());
     expectSilent();
     fs::remove(pipe);
 
-    // Both sounds from their first sample, together, from the first buffer on.
+    // SDL's thread starts on a device still paused, and writes a buffer of silence when it comes round before
+    // the device is started (a busy machine's way): those buffers are before the first that the device asked for.
+    const std::size_t buffer = 2048;
+    std::size_t paused = 0;
+    while (paused + buffer <= recording.size()
+           && std::all_of(recording.begin() + static_cast<std::ptrdiff_t>(paused),
+                          recording.begin() + static_cast<std::ptrdiff_t>(paused + buffer), [](float s) { return s == 0; }))
+        paused += buffer;
+    EXPECT_LE(paused, buffer);
+    recording.erase(recording.begin(), recording.begin() + static_cast<std::ptrdiff_t>(paused));
+
+    // Both sounds from their first sample, together, from the first buffer asked for on.
     ASSERT_GE(recording.size(), hit_.size());
     std::vector<float> expected(recording.size(), 0.0f);
     addAt(expected, hit_, 0, hit_.size());

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -40,6 +41,20 @@ inline std::set<std::string> threadIds()
 inline int threadCount()
 {
     return static_cast<int>(threadIds().size());
+}
+
+// The threads but the sound decoder's, which comes and goes with the files opened: those that keep the device.
+inline std::set<std::string> deviceThreadIds()
+{
+    std::set<std::string> ids;
+    for (const std::string& id : threadIds()) {
+        std::ifstream comm("/proc/self/task/" + id + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "sound decoder")
+            ids.insert(id);
+    }
+    return ids;
 }
 
 inline void sleepMs(std::int64_t ms)

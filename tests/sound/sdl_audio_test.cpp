@@ -2,21 +2,27 @@
 // and closed after a quiet time, nothing of SDL left running afterwards, and a missing device said once and
 // asked for again soon.
 #include "core/errors.h"
+#include "sdl/sound_file.h"
 #include "sdl_audio_support.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "wave_file.h"
+#include "wave_maker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -83,11 +89,22 @@ TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
         const char* name;
         std::optional<std::string> content; // none: the file does not exist
     };
+    const auto formatFault = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                                std::uint16_t blockAlign) {
+        return wave_maker::header({tag, channels, rate, bits, blockAlign}, 8) + std::string(8, '\0');
+    };
     const Case cases[] = {
         {"missing.wav", std::nullopt},
         {"settings.wav", std::string("[Varnika]\nSound=1\n")},
         {"empty.wav", std::string()},
         {"cut-before-data.wav", waveBytes.substr(0, 40)},
+        {"mpeg.wav", formatFault(0x55, 1, 44100, 16, 2)},
+        {"unknown-tag.wav", formatFault(0x1234, 1, 44100, 16, 2)},
+        {"no-channels.wav", formatFault(1, 0, 44100, 16, 2)},
+        {"rate-zero.wav", formatFault(1, 1, 0, 16, 2)},
+        {"odd-block.wav", formatFault(1, 1, 44100, 16, 3)},
+        {"12-bit.wav", formatFault(1, 1, 44100, 12, 2)},
+        {"64-bit-float.wav", formatFault(3, 1, 44100, 64, 8)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +128,65 @@ TEST_F(SdlAudioTest, FilesThatAreNotPlayableWavesAreRefusedWithSdlsOwnWords)
         // The sound held before is gone with the failed open: there is nothing left to play.
         player->play();
         expectSilent();
+    }
+    fs::remove_all(folder);
+}
+
+// CPU time that this thread has used.
+double threadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+TEST_F(SdlAudioTest, WavesBeyondASoundEffectAreRefusedByTheirHeaderAndTheRestPlay)
+{
+    const fs::path folder = scratchFolder();
+    const std::uint64_t longest = platform::SoundLimits::kMostConvertedBytes / sizeof(float);
+    struct Case {
+        const char* name;
+        wave_maker::Format format;
+        std::uint64_t frames;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a megabyte said to be at 100 Hz", {1, 1, 100, 8, 0}, 1 << 20, true},
+        {"16 MiB of 8-bit samples at 4 kHz", {1, 1, 4000, 8, 0}, (16 << 20) - 44, true},
+        {"just under the lowest rate", {1, 1, 7999, 16, 0}, 8000, true},
+        {"just over the highest rate", {1, 1, 192001, 16, 0}, 8000, true},
+        {"three channels", {1, 3, 44100, 16, 0}, 4410, true},
+        {"a frame longer than the longest sound at 44.1 kHz", {1, 1, 44100, 16, 0}, longest + 1, true},
+        {"half of that at 22.05 kHz", {1, 1, 22050, 16, 0}, longest / 2 + 1, true},
+        {"the lowest rate", {1, 1, 8000, 8, 0}, 800, false},
+        {"the highest rate, in stereo, 32 bits", {1, 2, 192000, 32, 0}, 19200, false},
+        {"the longest sound", {1, 1, 44100, 16, 0}, longest, false},
+        {"the longest sound from 22.05 kHz", {1, 1, 22050, 16, 0}, longest / 2, false},
+    };
+    // SDL is loaded at the first sound, and that is not what is measured.
+    openedPlayer(kHit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / "sound.wav").string();
+        ASSERT_TRUE(wave_maker::write(path, wave_maker::wave(c.format, c.frames)));
+        auto player = audio.makePlayer();
+        const double before = threadCpuSeconds();
+        try {
+            player->open(path);
+            EXPECT_FALSE(c.refused) << "opened";
+        } catch (const platform::Error& error) {
+            EXPECT_TRUE(c.refused) << error.what();
+            EXPECT_EQ(std::string(error.what()), "Couldn't open " + path);
+        }
+        // The opener decodes nothing: the longest of these would cost it a second or more, the header well
+        // under a millisecond.
+        EXPECT_LT(threadCpuSeconds() - before, 0.02);
+        if (!c.refused) {
+            player->play();
+            EXPECT_TRUE(waitFor(oneDevicePlays));
+            player.reset();
+            closeDevice();
+        }
     }
     fs::remove_all(folder);
 }
@@ -162,7 +238,7 @@ TEST_F(SdlAudioTest, TheDeviceStaysOpenWhileSoundsKeepComingAndClosesAfterAQuiet
     auto hit = openedPlayer(kHit);
     hit->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = threadIds();
+    const std::set<std::string> threads = deviceThreadIds();
     bool hitNext = false;
     for (const std::int64_t gap : gaps) {
         loop.runFor(gap);
@@ -174,7 +250,7 @@ TEST_F(SdlAudioTest, TheDeviceStaysOpenWhileSoundsKeepComingAndClosesAfterAQuiet
     loop.runFor(kKeepOpenMs - 100);
     EXPECT_TRUE(oneDevicePlays());
     // The very same threads: the device was never closed and opened again in between.
-    EXPECT_EQ(threadIds(), threads);
+    EXPECT_EQ(deviceThreadIds(), threads);
     loop.runFor(100);
     expectSilent();
 
@@ -211,11 +287,11 @@ TEST_F(SdlAudioTest, TwoPlayersShareOneDevice)
     auto hitPlayer = openedPlayer(kHit);
     hitPlayer->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = threadIds();
+    const std::set<std::string> threads = deviceThreadIds();
     missPlayer->play();
     sleepMs(50);
     EXPECT_EQ(playingDevices().size(), 1u);
-    EXPECT_EQ(threadIds(), threads);
+    EXPECT_EQ(deviceThreadIds(), threads);
     closeDevice();
 }
 
@@ -226,7 +302,7 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
     auto hitPlayer = openedPlayer(kHit);
     missPlayer->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = threadIds();
+    const std::set<std::string> threads = deviceThreadIds();
     for (int move = 1; move <= 2000; ++move) {
         loop.runFor(1);
         MediaPlayer& player = move % 7 == 0 ? *hitPlayer : *missPlayer;
@@ -234,7 +310,7 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
         player.play();
         ASSERT_EQ(playingDevices().size(), 1u) << "move " << move;
     }
-    EXPECT_EQ(threadIds(), threads);
+    EXPECT_EQ(deviceThreadIds(), threads);
     closeDevice();
 }
 
@@ -403,6 +479,59 @@ TEST_F(SdlAudioTest, AMissingDeviceIsSaidOnceInALineOfOurOwnAndNotByTheLibraries
     EXPECT_EQ(text.find("Varnika: no sound device ("), 0u) << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     EXPECT_NE(text.find("); playing silently\n"), std::string::npos) << text;
+}
+
+// The device SDL holds open but has given up on, as it does when a sound server goes away: its thread is still
+// there, and it says it is stopped.
+bool deviceLost()
+{
+    for (const std::string& id : threadIds()) {
+        std::ifstream comm("/proc/self/task/" + id + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudioP", 0) == 0) {
+            const auto device = static_cast<SDL_AudioDeviceID>(std::stoul(name.substr(9)));
+            return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+        }
+    }
+    return false;
+}
+
+TEST_F(SdlAudioTest, ALostDeviceIsOpenedAgainAtTheNextSoundAndSaidSoALineEachWay)
+{
+    const fs::path folder = scratchFolder();
+    const std::string heard = (folder / "heard.raw").string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    auto player = openedPlayer(kHit);
+    CapturedStderr captured;
+    {
+        // SDL's disk driver gives up on a device whose writes fail, as SDL does on a server that went away.
+        ScopedEnv output("SDL_DISKAUDIOFILE", "/dev/full");
+        player->play();
+        ASSERT_TRUE(waitFor(deviceLost));
+    }
+    ScopedEnv output("SDL_DISKAUDIOFILE", heard);
+    player->play();
+    ASSERT_TRUE(waitFor(oneDevicePlays));
+    sleepMs(durationMs(kHit) + 300);
+    closeDevice();
+    // The disk driver's own warning at each open aside.
+    std::istringstream lines(captured.text());
+    std::string ours;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("CRITICAL: ", 0) != 0)
+            ours += line + "\n";
+    }
+    EXPECT_EQ(ours, "Varnika: lost the sound device; playing silently until it is back\nVarnika: the sound is back\n");
+
+    // The sound asked for as the loss was found is heard on the device opened again.
+    std::ifstream in(heard, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    EXPECT_GE(samples.size(), soundSamples(kHit).size());
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](float sample) { return std::abs(sample) > 0.1f; }));
+    fs::remove_all(folder);
 }
 
 } // namespace
