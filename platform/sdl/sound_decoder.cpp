@@ -11,7 +11,6 @@
 #include <new>
 #include <optional>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -239,8 +238,6 @@ void SoundDecoder::decode(std::shared_ptr<Sound> sound, SoundFile file, WaveHead
 void SoundDecoder::run()
 {
     ::pthread_setname_np(::pthread_self(), "sound decoder");
-    // Work that can wait: on a busy machine the draw and the program's answer to a signal come first.
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && !stopping_) {
         Job job = std::move(jobs_.front());
