@@ -42,6 +42,18 @@ public:
         return entries_.front().value;
     }
 
+    // Lets go of the value kept under the key, if any.
+    void erase(const Key& key)
+    {
+        const auto it = index_.find(&key);
+        if (it == index_.end())
+            return;
+        const Position entry = it->second;
+        bytes_ -= entry->cost;
+        index_.erase(it);
+        entries_.erase(entry);
+    }
+
     // Evicts the least recently used entries until the rest take at most the bytes given.
     void shrinkTo(std::size_t bytes)
     {

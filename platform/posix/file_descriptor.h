@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -81,6 +83,22 @@ inline std::optional<std::string> writeFlushed(FileDescriptor& file, const std::
         return std::nullopt;
     const int error = !written ? writeError : errno;
     return error != 0 ? std::strerror(error) : "the disk took no more bytes";
+}
+
+// Reads up to `count` bytes of the file at `offset`, going on after a signal and after a short read: the number
+// read, short only at the end of the file or on an error.
+inline std::size_t readAt(int fd, std::uint64_t offset, void* into, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(into) + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
 } // namespace platform

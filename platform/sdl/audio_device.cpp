@@ -146,8 +146,11 @@ bool AudioDevice::hold(std::unique_lock<std::mutex>& lock, const SdlLibrary& sdl
         if (!wanted_)
             return false;
         seen = plays_;
-        // Atomic reads in SDL, whose device thread never waits on them.
-        if (sdl.GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+        // Without the lock, which the device's thread takes to mix, in case SDL takes its own on the way.
+        lock.unlock();
+        const bool lost = sdl.GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+        lock.lock();
+        if (lost)
             return true;
     }
 }

@@ -1,7 +1,10 @@
 // SDL's functions, looked up in the shared library the first time a sound is needed.
 #include "sdl/sdl_library.h"
 
+#include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -53,6 +56,22 @@ std::optional<SdlLibrary> SdlLibrary::load()
     if (!complete)
         return std::nullopt;
     return sdl;
+}
+
+SDL_RWops* readFromStart(const SdlLibrary& sdl, int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "rb");
+    if (stream == nullptr) {
+        if (copy >= 0)
+            ::close(copy);
+        return nullptr;
+    }
+    std::rewind(stream);
+    SDL_RWops* source = sdl.RWFromFP(stream, SDL_TRUE);
+    if (source == nullptr)
+        std::fclose(stream);
+    return source;
 }
 
 } // namespace platform

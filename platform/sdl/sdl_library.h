@@ -36,4 +36,8 @@ struct SdlLibrary {
     static std::optional<SdlLibrary> load();
 };
 
+// The file open as `fd`, for SDL to read from its start on a descriptor of its own, which SDL closes with the
+// stream; null when there is none to give.
+SDL_RWops* readFromStart(const SdlLibrary& sdl, int fd);
+
 } // namespace platform

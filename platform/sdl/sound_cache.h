@@ -15,10 +15,11 @@ namespace platform {
 
 struct SdlLibrary;
 
-// A file is known by its path together with its identity on the disk (device, inode, size, modification and
-// change times), which the open that every sound needs anyway gives for the price of an fstat. So a file written
-// to or replaced since is judged and decoded again, and its old sound ages out of the cache; one whose bytes
-// changed in place with every time and size kept is beyond what any writer short of a forged clock can do.
+// A file is known by its path, and its sound kept with the file's identity on the disk (device, inode, size,
+// modification and change times), which the open that every sound needs anyway gives for the price of an fstat.
+// A file written to or replaced since is judged and decoded again, and its old sound let go of; one whose bytes
+// changed in place with every time and size kept is beyond what any writer short of a forged clock can do, but
+// for one that writes again within the same tick of the system's file clock (a few milliseconds) as an open.
 class SoundCache {
 public:
     // Two sounds at the largest, the hit's and the miss's.
@@ -26,21 +27,17 @@ public:
 
     // The file's sound, decoded or on its way; a file that cannot be opened or is no sound effect raises
     // Error, with SDL's words where SDL refuses it, every time it is opened. A sound whose decoding failed
-    // raises them at the next open. Without SDL (`sdl` null) files are judged by their headers and the
-    // sounds are silent.
+    // raises them at the next open of the file unchanged. Without SDL (`sdl` null) files are judged by their
+    // headers and the sounds are silent.
     std::shared_ptr<const Sound> open(const std::string& path, const SdlLibrary* sdl);
 
 private:
-    struct Key {
-        std::string path;
+    struct Kept {
         FileIdentity identity;
-        bool operator==(const Key& other) const { return path == other.path && identity == other.identity; }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
+        std::shared_ptr<Sound> sound;
     };
 
-    LruCache<Key, std::shared_ptr<Sound>, KeyHash> sounds_{kMostBytes};
+    LruCache<std::string, Kept> sounds_{kMostBytes};
     SoundDecoder decoder_;
 };
 

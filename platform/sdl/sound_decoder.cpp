@@ -2,18 +2,14 @@
 #include "sdl/sound_decoder.h"
 
 #include "core/errors.h"
+#include "posix/file_descriptor.h"
 #include "sdl/sdl_library.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <new>
 #include <optional>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -28,25 +24,6 @@ constexpr std::size_t kPieceBytes = 64 << 10;
 {
     const std::string text = sdl.GetError();
     throw Error(text.empty() ? "Couldn't open " + path : text);
-}
-
-// The same file for SDL to read from its start, on a descriptor of its own that SDL closes.
-SDL_RWops* readFromStart(const SdlLibrary& sdl, int fd, const std::string& path)
-{
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "rb");
-    if (stream == nullptr) {
-        if (copy >= 0)
-            ::close(copy);
-        throw Error("Couldn't open " + path);
-    }
-    std::rewind(stream);
-    SDL_RWops* source = sdl.RWFromFP(stream, SDL_TRUE);
-    if (source == nullptr) {
-        std::fclose(stream);
-        throwSdlError(sdl, path);
-    }
-    return source;
 }
 
 // The samples of a file, in their own format, converted to the device's as they come.
@@ -136,21 +113,6 @@ std::optional<SDL_AudioFormat> plainFormat(const WaveHeader& header)
     return std::nullopt;
 }
 
-// Reads exactly `count` bytes at `offset`.
-bool readAt(int fd, std::uint64_t offset, Uint8* into, std::size_t count)
-{
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Plain samples straight from the file, a piece at a time: no more of the file is ever in memory.
 std::vector<float> decodePlain(const SdlLibrary& sdl, int fd, const WaveHeader& header, SDL_AudioFormat format,
                                const std::string& path, const std::atomic<bool>& stop)
@@ -163,7 +125,7 @@ std::vector<float> decodePlain(const SdlLibrary& sdl, int fd, const WaveHeader& 
         if (stop.load(std::memory_order_relaxed))
             return {};
         const std::size_t count = std::min(piece.size(), bytes - done);
-        if (!readAt(fd, header.dataOffset + done, piece.data(), count))
+        if (readAt(fd, header.dataOffset + done, piece.data(), count) != count)
             throw Error("Couldn't open " + path);
         converter.put(piece.data(), count);
     }
@@ -177,7 +139,8 @@ std::vector<float> decodeWithLoader(const SdlLibrary& sdl, int fd, const std::st
     Uint8* bytes = nullptr;
     Uint32 length = 0;
     sdl.ClearError();
-    if (!sdl.LoadWAV_RW(readFromStart(sdl, fd, path), 1, &format, &bytes, &length))
+    SDL_RWops* source = readFromStart(sdl, fd);
+    if (source == nullptr || !sdl.LoadWAV_RW(source, 1, &format, &bytes, &length))
         throwSdlError(sdl, path);
     const auto freeWave = [&sdl](Uint8* wave) { sdl.FreeWAV(wave); };
     const std::unique_ptr<Uint8, decltype(freeWave)> wave(bytes, freeWave);
@@ -239,8 +202,6 @@ void SoundDecoder::decode(std::shared_ptr<Sound> sound, SoundFile file, WaveHead
 void SoundDecoder::run()
 {
     ::pthread_setname_np(::pthread_self(), "sound decoder");
-    // Work that can wait: on a busy machine the draw and the program's answer to a signal come first.
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && !stopping_) {
         Job job = std::move(jobs_.front());

@@ -7,11 +7,8 @@
 #include "sdl/sdl_library.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -40,11 +37,12 @@ void appendLe32(std::string& bytes, std::uint64_t value)
         bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
-// What SDL says of the wave it reads from `source`, which it closes: nothing when it decodes it.
+// What SDL says of the wave it reads from `source`, which it closes: nothing when it decodes it, and no words when
+// there is no source.
 std::optional<std::string> sdlVerdict(const SdlLibrary& sdl, SDL_RWops* source)
 {
     if (source == nullptr)
-        return std::string(sdl.GetError());
+        return std::string();
     SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
@@ -63,7 +61,7 @@ std::optional<std::string> sdlVerdictOnFormat(const SdlLibrary& sdl, int fd, con
     if (header.blockAlign != 0 && first > header.blockAlign)
         first -= first % header.blockAlign;
     std::string data(first, '\0');
-    if (::pread(fd, data.data(), data.size(), static_cast<off_t>(header.dataOffset)) != static_cast<ssize_t>(data.size()))
+    if (readAt(fd, header.dataOffset, data.data(), data.size()) != data.size())
         return std::string("Could not read data of WAVE data chunk");
     const std::size_t formatPadding = header.formatChunk.size() & 1;
     std::string wave = "RIFF";
@@ -81,17 +79,7 @@ std::optional<std::string> sdlVerdictOnFormat(const SdlLibrary& sdl, int fd, con
 // SDL's words on the whole file, for one whose chunks could not be found: SDL stops where it misses them too.
 std::optional<std::string> sdlVerdictOnFile(const SdlLibrary& sdl, int fd)
 {
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "rb");
-    if (stream == nullptr) {
-        if (copy >= 0)
-            ::close(copy);
-        return std::string();
-    }
-    SDL_RWops* source = sdl.RWFromFP(stream, SDL_TRUE);
-    if (source == nullptr)
-        std::fclose(stream);
-    return sdlVerdict(sdl, source);
+    return sdlVerdict(sdl, readFromStart(sdl, fd));
 }
 
 } // namespace

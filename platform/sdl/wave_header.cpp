@@ -1,11 +1,11 @@
 // What a wave file holds, read from its chunk headers alone.
 #include "sdl/wave_header.h"
 
+#include "posix/file_descriptor.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace platform {
 
@@ -15,21 +15,6 @@ namespace {
 constexpr std::size_t kFormatChunkBytes = 1046;
 // SDL gives up on a file with more chunks than this before it found the two it needs.
 constexpr int kMostChunks = 10'000;
-
-// Reads up to `count` bytes at `offset`; the number read, short at the end of the file or on an error.
-std::size_t readAt(int fd, std::uint64_t offset, void* into, std::size_t count)
-{
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, static_cast<char*>(into) + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
 
 std::uint32_t le32(const unsigned char* bytes)
 {

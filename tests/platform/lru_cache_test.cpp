@@ -93,3 +93,17 @@ TEST(LruCache, ShrinksToTheBytesAsked)
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_EQ(cache.bytes(), 0u);
 }
+
+TEST(LruCache, AnErasedEntryGivesBackItsBytes)
+{
+    Cache cache(3 * entryBytes(100));
+    for (const char* key : {"a", "b", "c"})
+        cache.insert(key, 0, 100);
+    cache.erase("b");
+    cache.erase("not there");
+    EXPECT_EQ(keptOf(cache, {"a", "b", "c"}), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(cache.bytes(), 2 * entryBytes(100));
+    // Its room is there for a new one, and nothing else goes.
+    cache.insert("d", 0, 100);
+    EXPECT_EQ(keptOf(cache, {"a", "c", "d"}), (std::vector<std::string>{"a", "c", "d"}));
+}

@@ -137,6 +137,7 @@ TEST_F(SoundCacheTest, AFileChangedOnDiskIsDecodedAgain)
     const std::shared_ptr<const Sound> rewritten = decoded(path);
     EXPECT_NE(rewritten, first);
     EXPECT_EQ(rewritten->samples(), std::vector<float>(4410, 0.0f));
+    EXPECT_EQ(first.use_count(), 1) << "the cache still holds the sound of the file as it was";
 
     // Replaced by another file under its name.
     const std::string other = write("other.wav", format, 2205);

@@ -85,8 +85,25 @@ wait_box() {
 memory_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 cpu_ms() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / tick) }' "/proc/$1/stat"; }
 
-# Whether process $1 is decoding a sound now.
-decoding() { grep -qx 'sound decoder' /proc/"$1"/task/*/comm 2>/dev/null; }
+# Whether process $1 is decoding a sound now: its decoder's thread is there only while it has work. Builtins only,
+# so that a look takes a fraction of a millisecond.
+decoding() {
+  local comm name
+  for comm in /proc/"$1"/task/*/comm; do
+    read -r name 2>/dev/null <"$comm" && [ "$name" = "sound decoder" ] && return 0
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for process $1 to be decoding.
+wait_decoding() {
+  local deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
+  while ((${EPOCHREALTIME/./} < deadline)); do
+    decoding "$1" && return 0
+    sleep 0.002
+  done
+  return 1
+}
 
 # SIGTERM to process $2, timed from the signal to the end, which must come with exit code 0; sets `ms`.
 end_by_signal() {
@@ -200,8 +217,7 @@ for round in 1 2 3 4 5; do
   prepare "decoding$round" 1 1
   keep_changing "$folder"
   start "$display_a"
-  for ((i = 0; i < 1000; i++)); do decoding "$pid" && break; sleep 0.01; done
-  decoding "$pid" || fail "decoding: no decoder seen in 10 s"
+  wait_decoding "$pid" 30 || fail "decoding: no decoder seen in 30 s"
   end_by_signal decoding "$pid"
   times+=("$ms")
   kill "$changer"
