@@ -21,16 +21,14 @@ Form::~Form()
 void Form::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    if (view_)
-        view_->formChanged();
+    tellFormChanged();
 }
 
 void Form::setClientRect(Rect rect)
 {
     clientRect_ = rect;
     layoutAligned();
-    if (view_)
-        view_->formChanged();
+    tellFormChanged();
 }
 
 void Form::setLeft(int left)
@@ -41,8 +39,7 @@ void Form::setLeft(int left)
 void Form::maximize()
 {
     windowState_ = WindowState::Maximized;
-    if (view_)
-        view_->formChanged();
+    tellFormChanged();
 }
 
 void Form::clientAreaChanged(Rect rect)
@@ -51,6 +48,28 @@ void Form::clientAreaChanged(Rect rect)
         return;
     clientRect_ = rect;
     layoutAligned();
+    // The attached view reported it; the mirrors learn where the form stands now.
+    for (FormView* mirror : mirrorViews_)
+        mirror->formChanged();
+}
+
+void Form::tellFormChanged()
+{
+    if (view_)
+        view_->formChanged();
+    for (FormView* mirror : mirrorViews_)
+        mirror->formChanged();
+}
+
+void Form::addMirrorView(FormView& view)
+{
+    if (std::find(mirrorViews_.begin(), mirrorViews_.end(), &view) == mirrorViews_.end())
+        mirrorViews_.push_back(&view);
+}
+
+void Form::removeMirrorView(FormView& view)
+{
+    std::erase(mirrorViews_, &view);
 }
 
 void Form::layoutAligned()
@@ -91,8 +110,12 @@ void Form::disown(Element& element)
 
 void Form::invalidate(const Element& element, const Rect& rect)
 {
-    if (view_ && shown_)
+    if (!shown_)
+        return;
+    if (view_)
         view_->elementChanged(element, rect);
+    for (FormView* mirror : mirrorViews_)
+        mirror->elementChanged(element, rect);
 }
 
 void Form::activated()

@@ -90,6 +90,11 @@ public:
         viewPaints_ = view && view->paints();
     }
     FormView* view() const { return view_; }
+    // Further views that show the form as it is, beside the one attached: a copy of the screen on another
+    // monitor. They hear of every change the attached view hears of, and of the client area the window system
+    // reports, which they do not place themselves.
+    void addMirrorView(FormView& view);
+    void removeMirrorView(FormView& view);
     // Shown by a view that paints, so that changed places are worth reporting.
     bool painted() const { return shown_ && viewPaints_; }
     void invalidate(const Element& element, const Rect& rect);
@@ -132,6 +137,8 @@ private:
     void adopt(Element& element);
     void disown(Element& element);
     void layoutAligned();
+    // Tells the attached view and every mirror that the form itself changed.
+    void tellFormChanged();
 
     Application& application_;
     std::string name_;
@@ -143,6 +150,7 @@ private:
     std::vector<Element*> elements_;
     std::uint64_t elementsGeneration_ = 0;
     FormView* view_ = nullptr;
+    std::vector<FormView*> mirrorViews_;
     bool viewPaints_ = false;
     bool shown_ = false;
     bool modal_ = false;

@@ -1,5 +1,5 @@
-// The program's screens shown together in a window that a host gave (a screensaver daemon's, a preview pane):
-// the screen the forms are made for fitted into the window, each shown form at its place on it at that scale.
+// The program's screens shown together in one window: the screen the forms are made for fitted into the window,
+// each shown form at its place on it at that scale.
 #include "core/hosted_screen.h"
 
 #include "core/element.h"
@@ -25,9 +25,14 @@ public:
     void formChanged() override
     {
         entries.forgetAll();
+        if (screen_.role_ == Role::Mirror) {
+            // The form may have moved or grown, and where it stood before is not known here: all of it again.
+            screen_.damage(screen_.area_.drawn);
+            return;
+        }
         // Maximised, a form covers the whole screen the window shows.
         if (form_.windowState() == WindowState::Maximized)
-            form_.clientAreaChanged({0, 0, kScreen.width, kScreen.height});
+            form_.clientAreaChanged({0, 0, screen_.screen_.width, screen_.screen_.height});
         if (form_.shown())
             screen_.damage(screen_.formArea(form_));
     }
@@ -39,16 +44,34 @@ private:
     Form& form_;
 };
 
-HostedScreen::HostedScreen(std::function<void(const Rect& windowRect)> damaged) : damaged_(std::move(damaged))
+HostedScreen::HostedScreen(std::function<void(const Rect& windowRect)> damaged, Size screen, Role role)
+    : damaged_(std::move(damaged)), screen_(screen), role_(role)
 {
     fit({1, 1});
 }
 
-HostedScreen::~HostedScreen() = default;
+HostedScreen::~HostedScreen()
+{
+    // The forms may outlive the window: they keep no view of a screen gone. Nothing is painted any more.
+    for (auto& [form, view] : views_) {
+        if (role_ == Role::Mirror)
+            form->removeMirrorView(*view);
+        else if (form->view() == view.get())
+            form->attachView(nullptr);
+    }
+}
+
+void HostedScreen::setScreen(Size screen)
+{
+    if (screen == screen_)
+        return;
+    screen_ = screen;
+    fit(window());
+}
 
 void HostedScreen::fit(Size window)
 {
-    area_ = hostedArea(kScreen, window);
+    area_ = hostedArea(screen_, window);
     for (auto& [form, view] : views_)
         view->entries.forgetAll();
     // The surround too: it stands elsewhere, or is no longer there.
@@ -91,7 +114,10 @@ void HostedScreen::show(Form& form)
     auto& view = views_[&form];
     if (!view) {
         view = std::make_unique<View>(*this, form);
-        form.attachView(view.get());
+        if (role_ == Role::Mirror)
+            form.addMirrorView(*view);
+        else
+            form.attachView(view.get());
     }
     std::erase(stack_, &form);
     stack_.push_back(&form);
@@ -108,9 +134,15 @@ void HostedScreen::hide(Form& form)
 
 void HostedScreen::release(Form& form)
 {
+    const auto it = views_.find(&form);
+    if (it == views_.end())
+        return;
     hide(form);
-    form.attachView(nullptr);
-    views_.erase(&form);
+    if (role_ == Role::Mirror)
+        form.removeMirrorView(*it->second);
+    else if (form.view() == it->second.get())
+        form.attachView(nullptr);
+    views_.erase(it);
 }
 
 Rect HostedScreen::paint(DevicePainter& device, Rect place)

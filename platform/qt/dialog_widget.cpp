@@ -4,12 +4,14 @@
 #include "core/element.h"
 #include "core/event_loop.h"
 #include "qt/control_widgets.h"
+#include "qt/table_screen.h"
 
 #include <QCloseEvent>
 
 namespace platform {
 
-DialogWidget::DialogWidget(Form& form, EventLoop& loop, PaintCache& cache) : form_(form), loop_(loop)
+DialogWidget::DialogWidget(Form& form, EventLoop& loop, PaintCache& cache, const TableScreen& table)
+    : form_(form), loop_(loop), table_(table)
 {
     setAutoFillBackground(true);
     const Color c = form.color();
@@ -49,7 +51,7 @@ void DialogWidget::formChanged()
         setWindowFlags(flags);
     setWindowModality(form_.modal() ? Qt::ApplicationModal : Qt::NonModal);
     const Rect r = form_.clientRect();
-    setGeometry(r.left, r.top, r.width, r.height);
+    setGeometry(table_.toDesktop(r));
     setFixedSize(r.width, r.height);
 }
 

@@ -11,10 +11,11 @@ namespace platform {
 
 class EventLoop;
 class PaintCache;
+class TableScreen;
 
 class DialogWidget : public QWidget, public FormView {
 public:
-    DialogWidget(Form& form, EventLoop& loop, PaintCache& cache);
+    DialogWidget(Form& form, EventLoop& loop, PaintCache& cache, const TableScreen& table);
     ~DialogWidget() override;
 
     // The widgets follow their models by themselves.
@@ -27,6 +28,7 @@ protected:
 private:
     Form& form_;
     EventLoop& loop_;
+    const TableScreen& table_;
 };
 
 } // namespace platform

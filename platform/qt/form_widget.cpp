@@ -7,6 +7,7 @@
 #include "core/viewport_painter.h"
 #include "qt/qt_keys.h"
 #include "qt/qt_painter.h"
+#include "qt/table_screen.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -22,8 +23,8 @@
 
 namespace platform {
 
-FormWidget::FormWidget(Form& form, EventLoop& loop, PaintCache& cache)
-    : form_(form), loop_(loop), cache_(cache)
+FormWidget::FormWidget(Form& form, EventLoop& loop, PaintCache& cache, const TableScreen& table)
+    : form_(form), loop_(loop), cache_(cache), table_(table)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -92,16 +93,15 @@ void FormWidget::formChanged()
     setWindowModality(form_.modal() && !form_.inputTarget() ? Qt::ApplicationModal : Qt::NonModal);
 
     if (form_.windowState() == WindowState::Maximized) {
-        // Borderless and maximised: the window covers the whole screen, panels included.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        setGeometry(screen);
+        // Borderless and maximised: the window covers the whole monitor, panels included.
+        setGeometry(table_.geometry());
         if (isVisible())
             showFullScreen();
     } else {
         // A form seen through a fitted viewport takes the viewport's size on the screen.
         const Rect r = form_.clientRect();
         const Size size = fitted_ ? viewport().device() : Size{r.width, r.height};
-        setGeometry(r.left, r.top, size.width, size.height);
+        setGeometry(table_.toDesktop({r.left, r.top, size.width, size.height}));
         if (form_.borderStyle() != BorderStyle::None)
             setFixedSize(size.width, size.height);
     }
@@ -114,10 +114,11 @@ void FormWidget::reportClientArea()
 {
     if (syncing_)
         return;
+    const Point at = table_.fromDesktop(pos());
     if (fitted_)
-        form_.clientAreaChanged({x(), y(), viewport().design().width, viewport().design().height});
+        form_.clientAreaChanged({at.x, at.y, viewport().design().width, viewport().design().height});
     else
-        form_.clientAreaChanged({x(), y(), width(), height()});
+        form_.clientAreaChanged({at.x, at.y, width(), height()});
 }
 
 void FormWidget::resizeEvent(QResizeEvent*)

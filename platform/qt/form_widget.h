@@ -15,10 +15,12 @@
 namespace platform {
 
 class EventLoop;
+class TableScreen;
 
 class FormWidget : public QWidget, public FormView {
 public:
-    FormWidget(Form& form, EventLoop& loop, PaintCache& cache);
+    // The form stands on the table's monitor, whose top-left corner is its screen's 0, 0.
+    FormWidget(Form& form, EventLoop& loop, PaintCache& cache, const TableScreen& table);
 
     void invalidate(const Rect& rect) override;
     void elementChanged(const Element& element, const Rect& rect) override;
@@ -57,6 +59,7 @@ private:
     Form& form_;
     EventLoop& loop_;
     PaintCache& cache_;
+    const TableScreen& table_;
     // Keys pressed while this window had the keyboard.
     QSet<int> keysDown_;
     bool syncing_ = false;

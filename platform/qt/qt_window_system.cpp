@@ -1,4 +1,5 @@
-// The window system on Qt Widgets: a window per shown form, the cursor, and the message boxes.
+// The window system on Qt Widgets: a window per shown form on the table's monitor, a mirror of it on every other
+// monitor while the program covers the screen, the cursor, and the message boxes.
 #include "qt/qt_window_system.h"
 
 #include "core/event_loop.h"
@@ -26,11 +27,44 @@
 
 namespace platform {
 
-QtWindowSystem::QtWindowSystem(EventLoop& loop) : loop_(loop), metrics_(cache_.captions()) {}
+QtWindowSystem::QtWindowSystem(EventLoop& loop)
+    : loop_(loop),
+      metrics_(cache_.captions()),
+      mirrors_(table_, loop, cache_, [this](QWidget& mirror) { confinement_.alsoFor(mirror); })
+{
+    const auto follow = [this](QScreen* screen) {
+        monitorNews_.push_back(QObject::connect(screen, &QScreen::geometryChanged, [this] { monitorsChanged(); }));
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        follow(screen);
+    monitorNews_.push_back(QObject::connect(qGuiApp, &QGuiApplication::screenAdded, [this, follow](QScreen* screen) {
+        follow(screen);
+        monitorsChanged();
+    }));
+    monitorNews_.push_back(
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [this](QScreen*) { monitorsChanged(); }));
+}
 
 QtWindowSystem::~QtWindowSystem()
 {
+    for (const QMetaObject::Connection& news : monitorNews_)
+        QObject::disconnect(news);
     releaseCursor();
+}
+
+bool QtWindowSystem::painted(const Form& form)
+{
+    return std::none_of(form.elements().begin(), form.elements().end(), [](const Element* e) { return isControl(*e); });
+}
+
+void QtWindowSystem::monitorsChanged()
+{
+    // A window of the table's follows its monitor; one on a monitor gone comes to the primary one.
+    for (auto& [form, widget] : widgets_) {
+        if (form->view() && form->shown())
+            form->view()->formChanged();
+    }
+    mirrors_.follow();
 }
 
 QWidget& QtWindowSystem::widgetFor(Form& form)
@@ -38,14 +72,12 @@ QWidget& QtWindowSystem::widgetFor(Form& form)
     auto& widget = widgets_[&form];
     if (!widget) {
         // A form with controls is shown with native widgets; the lotto table and the result windows are painted.
-        const bool dialog = std::any_of(form.elements().begin(), form.elements().end(),
-                                        [](const Element* e) { return isControl(*e); });
-        if (dialog) {
-            auto view = std::make_unique<DialogWidget>(form, loop_, cache_);
+        if (!painted(form)) {
+            auto view = std::make_unique<DialogWidget>(form, loop_, cache_, table_);
             form.attachView(view.get());
             widget = std::move(view);
         } else {
-            auto view = std::make_unique<FormWidget>(form, loop_, cache_);
+            auto view = std::make_unique<FormWidget>(form, loop_, cache_, table_);
             form.attachView(view.get());
             widget = std::move(view);
         }
@@ -57,6 +89,8 @@ void QtWindowSystem::showForm(Form& form)
 {
     QWidget& widget = widgetFor(form);
     form.view()->formChanged();
+    if (painted(form))
+        mirrors_.show(form);
     if (form.modal()) {
         standAbove(widget, form.application().mainForm());
         // A window that hands its input to the table lets the table's held pointer reach it from over it too.
@@ -81,12 +115,16 @@ void QtWindowSystem::showForm(Form& form)
         else
             guarded->show();
         guarded->activateWindow();
+        // Covering its monitor, the form is the screensaver: no other monitor may go on showing the desktop.
+        if (form.windowState() == WindowState::Maximized && form.borderStyle() == BorderStyle::None)
+            mirrors_.cover(form);
         raiseOpenBox();
     });
 }
 
 void QtWindowSystem::hideForm(Form& form)
 {
+    mirrors_.hide(form);
     auto it = widgets_.find(&form);
     if (it == widgets_.end() || !it->second->isVisible())
         return;
@@ -103,7 +141,7 @@ QWidget* QtWindowSystem::windowOnScreen(const Form* form) const
         return nullptr;
     // The main form of the settings mode stands out of sight; nothing is placed by it.
     QWidget* window = it->second.get();
-    return QGuiApplication::primaryScreen()->geometry().intersects(window->geometry()) ? window : nullptr;
+    return table_.geometry().intersects(window->geometry()) ? window : nullptr;
 }
 
 void QtWindowSystem::standAbove(QWidget& window, const Form* owner) const
@@ -135,6 +173,7 @@ void QtWindowSystem::giveKeyboardBack(const Form* anyForm) const
 
 void QtWindowSystem::releaseForm(Form& form)
 {
+    mirrors_.release(form);
     auto it = widgets_.find(&form);
     if (it == widgets_.end())
         return;
@@ -144,13 +183,13 @@ void QtWindowSystem::releaseForm(Form& form)
 
 Size QtWindowSystem::screenSize() const
 {
-    const QRect r = QGuiApplication::primaryScreen()->geometry();
-    return {r.width(), r.height()};
+    return table_.size();
 }
 
 void QtWindowSystem::confineCursor(Form& over, Rect screenRect)
 {
-    confinement_.confine(widgetFor(over), screenRect);
+    const QRect onDesktop = table_.toDesktop(screenRect);
+    confinement_.confine(widgetFor(over), {onDesktop.x(), onDesktop.y(), onDesktop.width(), onDesktop.height()});
 }
 
 void QtWindowSystem::hideCursor()
@@ -201,11 +240,11 @@ QString fromUtf8(std::string_view text)
 int QtWindowSystem::execBox(QMessageBox& box, const Form* owner)
 {
     // Above every window of the program, a full-screen table and a result window shown after it included, and
-    // in the middle of the primary screen, where a user who sees only the table looks.
+    // in the middle of the table's monitor, where a user who sees only the table looks.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     standAbove(box, owner);
     box.adjustSize();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = table_.geometry();
     box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
     const QPointer<QMessageBox> outer = openBox_;
     openBox_ = &box;

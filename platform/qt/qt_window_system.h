@@ -1,9 +1,12 @@
-// The window system on Qt Widgets: a window per shown form, the cursor, and the message boxes.
+// The window system on Qt Widgets: a window per shown form on the table's monitor, a mirror of it on every other
+// monitor while the program covers the screen, the cursor, and the message boxes.
 #pragma once
 
 #include "core/window_system.h"
 #include "qt/fonts.h"
+#include "qt/monitor_mirrors.h"
 #include "qt/qt_painter.h"
+#include "qt/table_screen.h"
 #include "qt/x11_cursor.h"
 
 #include <QMessageBox>
@@ -48,14 +51,21 @@ private:
     void giveKeyboardBack(const Form* anyForm) const;
     // A window of ours shown while a box stands must not cover it: the box comes back on top, with the keyboard.
     void raiseOpenBox() const;
-    // Runs a box of the system's in the middle of the primary screen, above every window of ours.
+    // Runs a box of the system's in the middle of the table's monitor, above every window of ours.
     int execBox(QMessageBox& box, const Form* owner);
+    // A monitor came, went, moved or changed its size: the windows stand again where they belong.
+    void monitorsChanged();
+    // Whether the form is painted by a window of ours (not made of native controls), and so mirrored.
+    static bool painted(const Form& form);
 
     EventLoop& loop_;
     PaintCache cache_;
     QtTextMetrics metrics_;
+    TableScreen table_;
     std::map<Form*, std::unique_ptr<QWidget>> widgets_;
     X11CursorConfinement confinement_;
+    MonitorMirrors mirrors_;
+    std::vector<QMetaObject::Connection> monitorNews_;
     bool cursorHidden_ = false;
     QPointer<QMessageBox> openBox_;
 };

@@ -8,6 +8,7 @@
 #include "headless/recording_audio.h"
 #include "qt/form_widget.h"
 #include "qt/qt_painter.h"
+#include "qt/table_screen.h"
 
 #include <QApplication>
 #include <QImage>
@@ -35,7 +36,7 @@ protected:
         target.OnClick = [this] { clicked = true; };
         back.OnMouseMove = [this](platform::Point at) { movedTo = at; };
         form.show();
-        window.emplace(form, loop, cache);
+        window.emplace(form, loop, cache, table);
         window->show();
     }
 
@@ -56,6 +57,7 @@ protected:
     platform::Panel back{form, "back", {0, 0, 400, 300}, {0, 0, 255}};
     platform::Panel target{form, "target", {100, 100, 50, 50}, {255, 0, 0}};
     platform::PaintCache cache;
+    platform::TableScreen table;
     // Made once the form is set up: borderless, 400 x 300.
     std::optional<platform::FormWidget> window;
     platform::FormWidget& widget() { return *window; }

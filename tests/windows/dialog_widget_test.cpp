@@ -3,6 +3,7 @@
 #include "qt/dialog_widget.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
+#include "qt/table_screen.h"
 #include "windows/Unit3.h"
 
 #include "support/headless_program.h"
@@ -25,7 +26,7 @@ protected:
     DialogWidgets() : app({}, {.format = {",", ":"}, .metrics = &metrics}), program(app.application), form(*program.forms.Form3)
     {
         form.Edit1.setText("");
-        widget = std::make_unique<platform::DialogWidget>(form, app.loop, cache);
+        widget = std::make_unique<platform::DialogWidget>(form, app.loop, cache, table);
     }
 
     template <class W>
@@ -46,6 +47,7 @@ protected:
     QLineEdit* priceField() { return widget->findChildren<QLineEdit*>().value(0); }
 
     platform::PaintCache cache;
+    platform::TableScreen table;
     platform::QtTextMetrics metrics{cache.captions()};
     HeadlessApplication app;
     Program program;
