@@ -14,6 +14,8 @@ linux_packages=(
   libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
   # the X11 screensaver daemon that runs the program as its hack, a root window's colour, and screenshots
   xscreensaver x11-xserver-utils imagemagick
+  # a real X server with monitors made and unmade at run time (RandR outputs of the dummy video driver)
+  xserver-xorg-core xserver-xorg-video-dummy
   # a Wayland session for the tests: a compositor that runs headless, its screenshots, a virtual keyboard, and
   # the client library our virtual mouse speaks through
   sway grim wtype libwayland-dev

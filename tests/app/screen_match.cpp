@@ -189,7 +189,7 @@ int main(int argc, char** argv)
         else
             usage = true;
     }
-    if (usage || !(scale >= 1.0)) {
+    if (usage || !(scale > 0.0)) {
         std::fprintf(stderr, "usage: screen_match SHOT.png EXPECTED.png [--other-fonts] [--scale S] [--tolerance STEPS]\n");
         return 2;
     }
