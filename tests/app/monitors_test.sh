@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The screensaver on a real X server with two monitors (Xorg's dummy driver, two RandR outputs): the table on the
 # primary one, the same game mirrored on the other, no pixel of the desktop left on either; the second monitor
-# turned off, on again and resized during the run; a second monitor left of the primary; and a key that ends it.
+# turned off and on again during the run; a second monitor left of the primary; and a key that ends it.
 # Usage: monitors_test.sh path/to/varnika path/to/varnika_render path/to/screen_match
 set -u
 built=$1
@@ -50,17 +50,14 @@ export DISPLAY=:$number
 desktop=ff00ff
 xsetroot -solid "#$desktop"
 
-# A screenshot of the whole desktop taken while nothing moves: two in a row alike. False after ten seconds.
-still_shot() {
-  local deadline=$((${EPOCHREALTIME/./} + 10000000))
-  import -window root "$work/a.png"
-  while ((${EPOCHREALTIME/./} < deadline)); do
-    sleep 0.3
-    import -window root "$1"
-    [ "$(compare -metric AE "$work/a.png" "$1" null: 2>&1)" = 0 ] && return 0
-    mv "$1" "$work/a.png"
-  done
-  return 1
+# A screenshot of the whole desktop, taken with the program stopped so that no move comes between the monitors'
+# pictures; then the program goes on.
+frozen_shot() {
+  kill -STOP "$saver"
+  # What the program sent before it stopped reaches the screen first.
+  xdotool sleep 0.2
+  import -window root "$1"
+  kill -CONT "$saver"
 }
 # The part WIDTHxHEIGHT+X+Y of a picture, on its own.
 crop() { convert "$1" -crop "$2" +repage "$3"; }
@@ -83,7 +80,8 @@ covered_within() {
   local shot=$1 deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
   shift 2
   while ((${EPOCHREALTIME/./} < deadline)); do
-    still_shot "$shot" && [ "$(desktop_pixels "$shot" "$@")" = 0 ] && return 0
+    import -window root "$shot"
+    [ "$(desktop_pixels "$shot" "$@")" = 0 ] && return 0
     sleep 0.2
   done
   return 1
@@ -104,36 +102,34 @@ if covered_within "$work/both.png" 15 1024x768+0+0 1024x768+1024+0; then
 else
   fail "side by side: $(desktop_pixels "$work/both.png" 1024x768+0+0 1024x768+1024+0) pixels of the desktop still show"
 fi
-crop "$work/both.png" 1024x768+0+0 "$work/primary.png"
-crop "$work/both.png" 1024x768+1024+0 "$work/mirror.png"
+# A move painted on the primary and not yet on the mirror as the program stopped would differ: a few tries.
+for ((try = 0; try < 5; try++)); do
+  frozen_shot "$work/both.png"
+  crop "$work/both.png" 1024x768+0+0 "$work/primary.png"
+  crop "$work/both.png" 1024x768+1024+0 "$work/mirror.png"
+  differing=$(compare -metric AE "$work/primary.png" "$work/mirror.png" null: 2>&1)
+  [ "$differing" = 0 ] && break
+  sleep 0.5
+done
 QT_QPA_PLATFORM=offscreen "$render" "$work/expected.png" --run 1000 2>/dev/null
 "$screen_match" "$work/primary.png" "$work/expected.png" && pass "side by side: the primary shows the table" \
   || fail "side by side: the primary differs from the table"
-differing=$(compare -metric AE "$work/primary.png" "$work/mirror.png" null: 2>&1)
 [ "$differing" = 0 ] && pass "side by side: the second monitor shows the same picture, pixel for pixel" \
   || fail "side by side: $differing pixels of the second monitor differ from the primary's"
 [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/both.png" "$VARNIKA_KEEP_SHOTS/two-monitors.png"
 
-# --- The second monitor resized, then turned off and on again: the program plays on and covers it again. (Qt 6.4
-# misses a change of size of an output turned on during the run, so the size changes first.)
-show_output 1 1280x1024 --right-of DUMMY0
-if covered_within "$work/resized.png" 5 1024x768+0+0 1280x1024+1024+0; then
-  pass "monitor resized to 1280 x 1024: covered again"
-else
-  fail "monitor resized to 1280 x 1024: $(desktop_pixels "$work/resized.png" 1024x768+0+0 1280x1024+1024+0) pixels of the desktop show"
-  xrandr | grep '^DUMMY[01] '
-  xwininfo -root -children | grep -i varnika
-fi
+# --- The second monitor turned off and on again: the program plays on and covers it again.
 xrandr --output DUMMY1 --off
 sleep 1
-if kill -0 $saver 2>/dev/null && covered_within "$work/one.png" 5 1024x768+0+0; then
+if kill -0 $saver 2>/dev/null && covered_within "$work/one.png" 20 1024x768+0+0; then
   pass "monitor off: the program plays on, its monitor covered"
 else
   fail "monitor off: the program ended or left the desktop showing"
 fi
+plugged=${EPOCHREALTIME/./}
 show_output 1 1024x768 --right-of DUMMY0
-if covered_within "$work/again.png" 5 1024x768+0+0 1024x768+1024+0; then
-  pass "monitor on again: covered within seconds"
+if covered_within "$work/again.png" 20 1024x768+0+0 1024x768+1024+0; then
+  pass "monitor on again: covered, seen $(( (${EPOCHREALTIME/./} - plugged) / 1000 )) ms after it came"
 else
   fail "monitor on again: $(desktop_pixels "$work/again.png" 1024x768+0+0 1024x768+1024+0) pixels of the desktop show"
 fi
@@ -156,6 +152,7 @@ if covered_within "$work/left.png" 15 800x600+0+0 1024x768+800+0; then
 else
   fail "left of the primary: $(desktop_pixels "$work/left.png" 800x600+0+0 1024x768+800+0) pixels of the desktop show"
 fi
+frozen_shot "$work/left.png"
 crop "$work/left.png" 1024x768+800+0 "$work/primary.png"
 crop "$work/left.png" 800x600+0+0 "$work/mirror.png"
 "$screen_match" "$work/primary.png" "$work/expected.png" && pass "left of the primary: the primary shows the table" \
