@@ -6,6 +6,7 @@
 #include "qt/qt_keys.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,8 +24,10 @@ MirrorWindow::MirrorWindow(QScreen& monitor, Size tableScreen, EventLoop& loop, 
               HostedScreen::Role::Mirror)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The keyboard stays with the table's window; a key typed here still reaches the forms.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The keyboard stays with the table's window; a key typed here still reaches the forms. A Wayland compositor
+    // gives the keyboard as it pleases, and the toolkit there shows nothing of a window so shown.
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Varnika"));
     cover();
 }

@@ -12,8 +12,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 # shellcheck source=../support/x_display.sh
 source "$(dirname "$0")/../support/x_display.sh"
+# shellcheck source=../support/screen_colours.sh
+source "$(dirname "$0")/../support/screen_colours.sh"
 
-for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel awk; do
+for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel awk convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -62,9 +64,12 @@ else
   as_user=(env -i "${session[@]}")
 fi
 
-# A headless sway with one output of 1280 x 800, a plain blue backdrop and no window borders.
+# A headless sway with one output of 1280 x 800, a plain blue backdrop and no window borders; the outputs made
+# later in the session are configured here too.
 cat >"$work/sway.config" <<'EOF'
 output HEADLESS-1 resolution 1280x800 position 0,0 bg #0000ff solid_color
+output HEADLESS-2 resolution 1024x768 position 1280,0 bg #0000ff solid_color
+output HEADLESS-3 resolution 800x600 position 2304,0 bg #0000ff solid_color
 default_border none
 default_floating_border none
 xwayland disable
@@ -282,6 +287,53 @@ else
 fi
 stop $dialog
 [ -s "$work/dialog.err" ] && fail "/c: on standard error: $(cat "$work/dialog.err")" || pass "/c: nothing on standard error"
+
+# Two outputs: a second one made in the session, right of the first. The table stays on the first output, the
+# second shows its mirror, no pixel of the backdrop shows on either, a third output plugged during the run is
+# covered too, and a key ends it.
+# (The outputs to come are configured with the first.)
+ask_sway -q create_output
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$varnika" /s >/dev/null 2>"$work/outputs.err" &
+saver=$!
+pids+=($saver)
+# The pixels of the backdrop's blue on output $1, as grim shows it.
+backdrop_on() {
+  "${as_user[@]}" WAYLAND_DISPLAY="$wayland" grim -o "$1" - >"$work/output.png"
+  convert "$work/output.png" -fill black +opaque '#0000ff' -fill white -opaque '#0000ff' -format '%[fx:round(mean*w*h)]' info:
+}
+# Waits up to $1 seconds until no output of those named shows the backdrop.
+outputs_covered_within() {
+  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000)) output left
+  shift
+  while ((${EPOCHREALTIME/./} < deadline)); do
+    left=0
+    for output in "$@"; do left=$((left + $(backdrop_on "$output"))); done
+    [ "$left" = 0 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+if wait_window 'con_id=__focused__'; then
+  if outputs_covered_within 10 HEADLESS-1 HEADLESS-2; then
+    pass "two outputs: both covered"
+  else
+    fail "two outputs: $(backdrop_on HEADLESS-1) + $(backdrop_on HEADLESS-2) pixels of the backdrop show"
+  fi
+  "${as_user[@]}" WAYLAND_DISPLAY="$wayland" grim -o HEADLESS-2 "$work/second.png"
+  [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/second.png" "$VARNIKA_KEEP_SHOTS/wayland-second-output.png"
+  # The mirror shows the table of 1280 x 800 fitted to 1024 x 768: the ticket's paper under the middle.
+  is_paper "$(mean "$work/second.png" 60x30+300+560)" && pass "two outputs: the second shows the table's ticket"     || fail "two outputs: no ticket on the second output"
+  window_matches 'title="^Varnika$" con_id=__focused__' && pass "two outputs: the table keeps the keyboard"     || fail "two outputs: the table lost the keyboard"
+  ask_sway -q create_output
+  outputs_covered_within 10 HEADLESS-3 && pass "a third output plugged during the run: covered"     || fail "a third output plugged during the run: $(backdrop_on HEADLESS-3) pixels of the backdrop show"
+  key_ends Escape $saver
+  [ "$rc" = 0 ] && pass "two outputs: a key ends it with exit code 0" || fail "two outputs: a key left it $rc"
+else
+  fail "two outputs: no window"
+fi
+stop $saver
+[ -s "$work/outputs.err" ] && fail "two outputs: on standard error: $(cat "$work/outputs.err")" \
+  || pass "two outputs: nothing on standard error"
 
 echo "$failures failures"
 [ "$failures" = 0 ]
