@@ -239,3 +239,45 @@ TEST_F(HostedTable, NothingIsPaintedOrAskedForBeyondTheDrawnPart)
         barrel.show();
     }
 }
+
+// A mirror of the screen on another monitor hears of the forms beside their own view and takes nothing from it:
+// the view stays, the maximised form keeps the client area its window system gave it, and once the mirror goes,
+// the forms no longer know it.
+TEST_F(HostedTable, AMirrorHearsTheFormsBesideTheirViewAndLeavesThemAsItGoes)
+{
+    platform::FormView* view = table.view();
+    const Rect client = table.clientRect();
+    std::vector<Rect> mirrored;
+    {
+        HostedScreen mirror([&](const Rect& rect) { mirrored.push_back(rect); }, {1024, 768},
+                            HostedScreen::Role::Mirror);
+        mirror.fit({512, 384});
+        mirror.show(table);
+        EXPECT_EQ(table.view(), view);
+        EXPECT_EQ(table.clientRect(), client);
+        EXPECT_EQ(mirror.top(), &table);
+
+        mirrored.clear();
+        windows.damaged.clear();
+        barrel.setVisible(false);
+        ASSERT_FALSE(windows.damaged.empty());
+        ASSERT_FALSE(mirrored.empty());
+        // The barrel's place at half the size, give or take a scaled caption's slack.
+        const Rect half{500, 44, 20, 20};
+        EXPECT_TRUE(mirrored.back().intersects(half)) << text(mirrored.back());
+
+        barrel.setVisible(true);
+        RecordingPainter painter;
+        mirror.paint(painter, {0, 0, 512, 384});
+        bool barrelDrawn = false;
+        for (const auto& picture : painter.pictures)
+            barrelDrawn = barrelDrawn || picture.resource == "barrel_39x40";
+        EXPECT_TRUE(barrelDrawn);
+    }
+    mirrored.clear();
+    windows.damaged.clear();
+    barrel.setVisible(false);
+    EXPECT_FALSE(windows.damaged.empty());
+    EXPECT_TRUE(mirrored.empty());
+    EXPECT_EQ(table.view(), view);
+}
