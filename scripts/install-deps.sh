@@ -6,8 +6,8 @@ set -euo pipefail
 linux_packages=(
   # build
   g++ cmake ninja-build pkg-config
-  # toolkit, its own texts in Russian, the X11 calls for the cursor, and the plugin for Wayland sessions
-  qt6-base-dev qt6-translations-l10n libx11-dev libxext-dev qt6-wayland
+  # toolkit, its own texts in Russian, the X11 calls for the cursor and the monitors, and the plugin for Wayland sessions
+  qt6-base-dev qt6-translations-l10n libx11-dev libxext-dev libxrandr-dev qt6-wayland
   # the comma locales for the number tests, compiled into the build folder
   locales
   # tests, and a sound server of their own to hear the program through

@@ -15,7 +15,8 @@
 
 namespace platform {
 
-MirrorWindow::MirrorWindow(QScreen& monitor, Size tableScreen, EventLoop& loop, PaintCache& cache)
+MirrorWindow::MirrorWindow(QScreen& monitor, const QRect& place, Size tableScreen, EventLoop& loop,
+                           PaintCache& cache)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       loop_(loop),
       cache_(cache),
@@ -29,17 +30,17 @@ MirrorWindow::MirrorWindow(QScreen& monitor, Size tableScreen, EventLoop& loop, 
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
         setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Varnika"));
-    cover();
+    cover(place);
 }
 
-void MirrorWindow::cover()
+void MirrorWindow::cover(const QRect& place)
 {
     if (!monitor_)
         return;
     // The compositor of Wayland places a full-screen window on the output of the screen it was made for.
     winId();
     windowHandle()->setScreen(monitor_);
-    setGeometry(monitor_->geometry());
+    setGeometry(place);
     screen_.fit({width(), height()});
     showFullScreen();
 }

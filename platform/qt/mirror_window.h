@@ -15,12 +15,12 @@ class EventLoop;
 
 class MirrorWindow : public QWidget {
 public:
-    MirrorWindow(QScreen& monitor, Size tableScreen, EventLoop& loop, PaintCache& cache);
+    MirrorWindow(QScreen& monitor, const QRect& place, Size tableScreen, EventLoop& loop, PaintCache& cache);
 
     HostedScreen& screen() { return screen_; }
     QScreen* monitor() const { return monitor_; }
-    // Covers the monitor again, as it stands now.
-    void cover();
+    // Covers the monitor, which stands at that place of the desktop now.
+    void cover(const QRect& place);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,8 +11,8 @@
 namespace platform {
 
 MonitorMirrors::MonitorMirrors(const TableScreen& table, EventLoop& loop, PaintCache& cache,
-                               std::function<void(QWidget&)> mirrorMade)
-    : table_(table), loop_(loop), cache_(cache), mirrorMade_(std::move(mirrorMade))
+                               std::function<void(QWidget&)> mirrorMade, std::function<QRect(const QScreen&)> place)
+    : table_(table), loop_(loop), cache_(cache), mirrorMade_(std::move(mirrorMade)), place_(std::move(place))
 {
 }
 
@@ -71,10 +71,10 @@ void MonitorMirrors::follow()
         auto& window = windows_[monitor];
         if (window) {
             window->screen().setScreen(table_.size());
-            window->cover();
+            window->cover(place_(*monitor));
             continue;
         }
-        window = std::make_unique<MirrorWindow>(*monitor, table_.size(), loop_, cache_);
+        window = std::make_unique<MirrorWindow>(*monitor, place_(*monitor), table_.size(), loop_, cache_);
         for (Form* form : stack_)
             window->screen().show(*form);
         mirrorMade_(*window);

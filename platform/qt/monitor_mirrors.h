@@ -20,9 +20,10 @@ class EventLoop;
 
 class MonitorMirrors {
 public:
-    // Each new mirror window is told to the window system, which lets it take the pointer's part.
+    // Each new mirror window is told to the window system, which lets it take the pointer's part. Monitors stand
+    // where the table screen places them.
     MonitorMirrors(const TableScreen& table, EventLoop& loop, PaintCache& cache,
-                   std::function<void(QWidget&)> mirrorMade);
+                   std::function<void(QWidget&)> mirrorMade, std::function<QRect(const QScreen&)> place);
     MonitorMirrors(const MonitorMirrors&) = delete;
     MonitorMirrors& operator=(const MonitorMirrors&) = delete;
 
@@ -45,6 +46,7 @@ private:
     EventLoop& loop_;
     PaintCache& cache_;
     std::function<void(QWidget&)> mirrorMade_;
+    std::function<QRect(const QScreen&)> place_;
     std::vector<Form*> stack_;
     Form* covering_ = nullptr;
     std::map<QScreen*, std::unique_ptr<MirrorWindow>> windows_;

@@ -30,8 +30,11 @@ namespace platform {
 QtWindowSystem::QtWindowSystem(EventLoop& loop)
     : loop_(loop),
       metrics_(cache_.captions()),
-      mirrors_(table_, loop, cache_, [this](QWidget& mirror) { confinement_.alsoFor(mirror); })
+      x11Monitors_([this] { monitorsChanged(); }),
+      mirrors_(table_, loop, cache_, [this](QWidget& mirror) { confinement_.alsoFor(mirror); },
+               [this](const QScreen& monitor) { return placeOf(monitor); })
 {
+    table_.placeMonitorsBy([this](const QScreen& monitor) { return placeOf(monitor); });
     const auto follow = [this](QScreen* screen) {
         monitorNews_.push_back(QObject::connect(screen, &QScreen::geometryChanged, [this] { monitorsChanged(); }));
     };
@@ -55,6 +58,11 @@ QtWindowSystem::~QtWindowSystem()
 bool QtWindowSystem::painted(const Form& form)
 {
     return std::none_of(form.elements().begin(), form.elements().end(), [](const Element* e) { return isControl(*e); });
+}
+
+QRect QtWindowSystem::placeOf(const QScreen& monitor) const
+{
+    return x11Monitors_.geometry(monitor.name()).value_or(monitor.geometry());
 }
 
 void QtWindowSystem::monitorsChanged()

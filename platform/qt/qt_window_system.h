@@ -8,6 +8,7 @@
 #include "qt/qt_painter.h"
 #include "qt/table_screen.h"
 #include "qt/x11_cursor.h"
+#include "qt/x11_monitors.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -57,11 +58,14 @@ private:
     void monitorsChanged();
     // Whether the form is painted by a window of ours (not made of native controls), and so mirrored.
     static bool painted(const Form& form);
+    // Where a monitor stands on the desktop now.
+    QRect placeOf(const QScreen& monitor) const;
 
     EventLoop& loop_;
     PaintCache cache_;
     QtTextMetrics metrics_;
     TableScreen table_;
+    X11Monitors x11Monitors_;
     std::map<Form*, std::unique_ptr<QWidget>> widgets_;
     X11CursorConfinement confinement_;
     MonitorMirrors mirrors_;

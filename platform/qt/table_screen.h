@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QScreen>
 
+#include <functional>
+
 namespace platform {
 
 class TableScreen {
@@ -23,7 +25,9 @@ public:
             screen_ = QGuiApplication::primaryScreen();
         return screen_;
     }
-    QRect geometry() const { return screen()->geometry(); }
+    QRect geometry() const { return place_ ? place_(*screen()) : screen()->geometry(); }
+    // Where a monitor stands, for a window system that knows better than the toolkit's screen.
+    void placeMonitorsBy(std::function<QRect(const QScreen&)> place) { place_ = std::move(place); }
     Size size() const { return {geometry().width(), geometry().height()}; }
 
     QRect toDesktop(const Rect& r) const { return {r.left + origin().x(), r.top + origin().y(), r.width, r.height}; }
@@ -33,6 +37,7 @@ private:
     QPoint origin() const { return geometry().topLeft(); }
 
     mutable QPointer<QScreen> screen_;
+    std::function<QRect(const QScreen&)> place_;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The screensaver on a real X server with two monitors (Xorg's dummy driver, two RandR outputs): the table on the
 # primary one, the same game mirrored on the other, no pixel of the desktop left on either; the second monitor
-# turned off and on again during the run; a second monitor left of the primary; and a key that ends it.
+# switched to another mode, turned off and on again during the run; a second monitor left of the primary; and a key that ends it.
 # Usage: monitors_test.sh path/to/varnika path/to/varnika_render path/to/screen_match
 set -u
 built=$1
@@ -118,6 +118,16 @@ QT_QPA_PLATFORM=offscreen "$render" "$work/expected.png" --run 1000 2>/dev/null
   || fail "side by side: $differing pixels of the second monitor differ from the primary's"
 [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/both.png" "$VARNIKA_KEEP_SHOTS/two-monitors.png"
 
+# --- The second monitor switched to another mode during the run, as a user's display settings do: fitted again.
+xrandr --addmode DUMMY1 1280x1024
+xrandr --output DUMMY1 --mode 1280x1024 --right-of DUMMY0
+if covered_within "$work/resized.png" 20 1024x768+0+0 1280x1024+1024+0; then
+  pass "monitor switched to 1280 x 1024: covered again"
+else
+  fail "monitor switched to 1280 x 1024: $(desktop_pixels "$work/resized.png" 1024x768+0+0 1280x1024+1024+0) pixels of the desktop show"
+fi
+show_output 1 1024x768 --right-of DUMMY0
+
 # --- The second monitor turned off and on again: the program plays on and covers it again.
 xrandr --output DUMMY1 --off
 sleep 1
@@ -128,8 +138,14 @@ else
 fi
 plugged=${EPOCHREALTIME/./}
 show_output 1 1024x768 --right-of DUMMY0
+# How soon a window of ours stands over it, mapped (the screenshots that follow take longer than that).
+for ((i = 0; i < 250; i++)); do
+  xwininfo -root -children | grep -q '"Varnika": ("varnika" "varnika")  1024x768+1024+0' && break
+  sleep 0.02
+done
+mapped=$(( (${EPOCHREALTIME/./} - plugged) / 1000 ))
 if covered_within "$work/again.png" 20 1024x768+0+0 1024x768+1024+0; then
-  pass "monitor on again: covered, seen $(( (${EPOCHREALTIME/./} - plugged) / 1000 )) ms after it came"
+  pass "monitor on again: covered, its window there $mapped ms after it came"
 else
   fail "monitor on again: $(desktop_pixels "$work/again.png" 1024x768+0+0 1024x768+1024+0) pixels of the desktop show"
 fi
