@@ -6,7 +6,6 @@
 #include "qt/qt_keys.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,10 +24,10 @@ MirrorWindow::MirrorWindow(QScreen& monitor, const QRect& place, Size tableScree
               HostedScreen::Role::Mirror)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The keyboard stays with the table's window; a key typed here still reaches the forms. A Wayland compositor
-    // gives the keyboard as it pleases, and the toolkit there shows nothing of a window so shown.
-    if (QGuiApplication::platformName() != QLatin1String("wayland"))
-        setAttribute(Qt::WA_ShowWithoutActivating);
+    // Movements over it count as over the table where nothing holds the pointer (Wayland): they must come here.
+    setMouseTracking(true);
+    // The keyboard stays with the table's window; a key typed here still reaches the forms.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Varnika"));
     cover(place);
 }

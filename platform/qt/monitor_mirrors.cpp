@@ -1,8 +1,6 @@
 // While the program covers the table's monitor, every other monitor shows a mirror of it.
 #include "qt/monitor_mirrors.h"
 
-#include "core/event_loop.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -45,9 +43,7 @@ void MonitorMirrors::release(Form& form)
 void MonitorMirrors::cover(Form& covering)
 {
     covering_ = &covering;
-    // Once the table's own window is up: a compositor that places windows itself (Wayland) shows nothing of a
-    // full-screen window made on another output in the same turn.
-    loop_.post([this] { follow(); });
+    follow();
 }
 
 void MonitorMirrors::uncover()

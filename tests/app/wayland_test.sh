@@ -65,11 +65,14 @@ else
 fi
 
 # A headless sway with one output of 1280 x 800, a plain blue backdrop and no window borders; the outputs made
-# later in the session are configured here too.
+# later in the session are configured here too, upside down: a full-screen window alone on an output is handed to
+# it directly (scanned out), and this headless sway's screenshots of such an output show the frame before it, its
+# backdrop. Turned, the output composes the window as any other, which the program cannot tell. (The first
+# output is composed anyway: the pointer's cursor is drawn on it.)
 cat >"$work/sway.config" <<'EOF'
 output HEADLESS-1 resolution 1280x800 position 0,0 bg #0000ff solid_color
-output HEADLESS-2 resolution 1024x768 position 1280,0 bg #0000ff solid_color
-output HEADLESS-3 resolution 800x600 position 2304,0 bg #0000ff solid_color
+output HEADLESS-2 resolution 1024x768 position 1280,0 bg #0000ff solid_color transform 180
+output HEADLESS-3 resolution 800x600 position 2304,0 bg #0000ff solid_color transform 180
 default_border none
 default_floating_border none
 xwayland disable
@@ -330,6 +333,35 @@ if wait_window 'con_id=__focused__'; then
   [ "$rc" = 0 ] && pass "two outputs: a key ends it with exit code 0" || fail "two outputs: a key left it $rc"
 else
   fail "two outputs: no window"
+fi
+stop $saver
+
+# Movements over the second output count as over the table: the pointer goes to the corner of the layout, then
+# onto the second output (the focus follows it there, as sway's does by default); once the count of those
+# movements has lapsed, four movements there leave the screensaver running and the fifth ends it.
+"${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$varnika" /s >/dev/null 2>>"$work/outputs.err" &
+saver=$!
+pids+=($saver)
+focused_output() {
+  ask_sway -t get_workspaces | python3 -c 'import json, sys; print(next(w["output"] for w in json.load(sys.stdin) if w["focused"]))'
+}
+if wait_window 'con_id=__focused__'; then
+  outputs_covered_within 10 HEADLESS-2 || fail "movement over the second output: not covered"
+  pointer by -4000 -4000
+  pointer by 1500 300
+  # The movements that brought it there are forgotten after three seconds without one.
+  sleep 3.5
+  [ "$(focused_output)" = HEADLESS-2 ] && pass "movement over the second output: the pointer is there" \
+    || fail "movement over the second output: the pointer is over $(focused_output)"
+  for move in 1 2 3 4; do pointer by 7 5; sleep 0.2; done
+  kill -0 $saver 2>/dev/null && pass "movement over the second output: four movements leave it running" \
+    || fail "movement over the second output: ended before the fifth"
+  pointer by 7 5
+  wait_exit $saver 1
+  [ "$rc" = 0 ] && pass "movement over the second output: the fifth ends it with exit code 0" \
+    || fail "movement over the second output: the fifth left it $rc"
+else
+  fail "movement over the second output: no window"
 fi
 stop $saver
 [ -s "$work/outputs.err" ] && fail "two outputs: on standard error: $(cat "$work/outputs.err")" \
