@@ -26,18 +26,13 @@ xsetroot -solid "#$desktop"
 plug() { show_output "$@" && xrandr >/dev/null; }
 unplug() { xrandr --output "DUMMY$1" --off && xrandr >/dev/null; }
 
-# A screenshot of the whole desktop taken while nothing moves: two in a row alike. False after ten seconds.
-still_shot() {
-  local deadline
-  deadline=$(deadline_in 10)
-  import -window root "$work/a.png"
-  while before "$deadline"; do
-    sleep 0.3
-    import -window root "$1"
-    [ "$(compare -metric AE "$work/a.png" "$1" null: 2>&1)" = 0 ] && return 0
-    mv "$1" "$work/a.png"
-  done
-  return 1
+# A screenshot of the whole desktop with the program stopped, so that nothing moves while it is taken.
+frozen_shot() {
+  kill -STOP "$saver"
+  # What the program sent before it stopped reaches the screen first.
+  xdotool sleep 0.2
+  import -window root "$1"
+  kill -CONT "$saver"
 }
 # The part WIDTHxHEIGHT+X+Y of a picture, on its own.
 crop() { convert "$1" -crop "$2" +repage "$3"; }
@@ -51,17 +46,53 @@ desktop_pixels() {
   done
   echo $total
 }
-# Waits up to $2 seconds until a still shot ($1) shows no pixel of the desktop on the monitors given.
+# Waits up to $2 seconds until a shot ($1) shows no pixel of the desktop on the monitors given.
 # Usage: covered_within SHOT SECONDS MONITOR...
 covered_within() {
   local shot=$1 deadline
   deadline=$(deadline_in "$2")
   shift 2
   while before "$deadline"; do
-    still_shot "$shot" && [ "$(desktop_pixels "$shot" "$@")" = 0 ] && return 0
+    import -window root "$shot"
+    [ "$(desktop_pixels "$shot" "$@")" = 0 ] && return 0
     sleep 0.2
   done
   return 1
+}
+# A frozen shot ($1) whose monitors $2 (the primary) and $3 (the mirror) are cut out as primary.png and mirror.png,
+# compared by the command that follows, given both pictures last; a few tries, since a move painted on the primary
+# and not yet on the mirror as the program stopped differs. The command's verdict, its output the last try's.
+# Usage: compare_frozen SHOT PRIMARY MIRROR COMMAND...
+compare_frozen() {
+  local shot=$1 primary=$2 mirror=$3 try
+  shift 3
+  for ((try = 0; try < 5; try++)); do
+    frozen_shot "$shot"
+    crop "$shot" "$primary" "$work/primary.png"
+    crop "$shot" "$mirror" "$work/mirror.png"
+    "$@" "$work/primary.png" "$work/mirror.png" >"$work/compared" && { cat "$work/compared"; return 0; }
+    sleep 0.5
+  done
+  cat "$work/compared"
+  return 1
+}
+# The pixels in which two pictures differ; true when none do.
+pixels_apart() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+  echo "$differing"
+  [ "$differing" = 0 ]
+}
+# The RMSE of the primary's picture scaled down to the mirror's 800 x 600 against the mirror, both slightly blurred;
+# true under 0.035. The two ways of scaling put the fur's fine grain differently, and the blur keeps the picture and
+# drops the grain. (Measured: the same moment 0.020, the table of another game 0.051.)
+scaled_apart() {
+  local error
+  convert "$1" -resize 800x600 -blur 0x1 "$work/primary-scaled.png"
+  convert "$2" -blur 0x1 "$work/mirror-blurred.png"
+  error=$(compare -metric RMSE "$work/primary-scaled.png" "$work/mirror-blurred.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  echo "$error"
+  awk -v e="$error" 'BEGIN { exit !(e < 0.035) }'
 }
 # The number of colours of a picture: a painted table has thousands, a blank window one.
 colours() { convert "$1" -format %k info:; }
@@ -71,8 +102,7 @@ spans_mirror() { [ "$(geometry_of "$1")" = "0,0,800,600" ]; }
 window_count() { windows_of "$saver" | wc -l; }
 
 start_saver() {
-  # At a pace of 2.5 s the screen stands still between moves long enough for two screenshots of both monitors.
-  write_settings "$settings" 0 0 0 2500 0 RUB 10
+  write_settings "$settings" 0 0 0 1500 0 RUB 10
   start_scr /s
   saver=$pid
 }
@@ -85,15 +115,15 @@ if covered_within "$work/both.png" 30 1024x768+0+0 1024x768+1024+0; then
 else
   fail "side by side: $(desktop_pixels "$work/both.png" 1024x768+0+0 1024x768+1024+0) pixels of the desktop still show"
 fi
-crop "$work/both.png" 1024x768+0+0 "$work/primary.png"
-crop "$work/both.png" 1024x768+1024+0 "$work/mirror.png"
+# The same painting at the same size: any pixel apart is a fault, not a way of scaling.
+if differing=$(compare_frozen "$work/both.png" 1024x768+0+0 1024x768+1024+0 pixels_apart); then
+  pass "side by side: the second monitor shows the primary's picture, pixel for pixel"
+else
+  fail "side by side: $differing pixels of the second monitor differ from the primary's"
+fi
 painted=$(colours "$work/primary.png")
 [ "$painted" -gt 1000 ] && pass "side by side: the primary shows the table ($painted colours)" \
   || fail "side by side: the primary shows $painted colours, no table"
-differing=$(compare -metric AE "$work/primary.png" "$work/mirror.png" null: 2>&1)
-# The same painting at the same size: any pixel apart is a fault, not a way of scaling.
-[ "$differing" = 0 ] && pass "side by side: the second monitor shows the primary's picture, pixel for pixel" \
-  || fail "side by side: $differing pixels of the second monitor differ from the primary's"
 [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/both.png" "$VARNIKA_KEEP_SHOTS/wine-two-monitors.png"
 
 # --- The second monitor resized, turned off and on again: the program plays on and covers what there is.
@@ -137,19 +167,14 @@ if covered_within "$work/left.png" 30 800x600+0+0 1024x768+800+0; then
 else
   fail "left of the primary: $(desktop_pixels "$work/left.png" 800x600+0+0 1024x768+800+0) pixels of the desktop show"
 fi
-crop "$work/left.png" 1024x768+800+0 "$work/primary.png"
-crop "$work/left.png" 800x600+0+0 "$work/mirror.png"
+if error=$(compare_frozen "$work/left.png" 1024x768+800+0 800x600+0+0 scaled_apart); then
+  pass "left of the primary: the mirror shows the primary's game (RMSE $error)"
+else
+  fail "left of the primary: the mirror does not show the primary's game (RMSE $error)"
+fi
 painted=$(colours "$work/primary.png")
 [ "$painted" -gt 1000 ] && pass "left of the primary: the primary shows the table ($painted colours)" \
   || fail "left of the primary: the primary shows $painted colours, no table"
-# The same game: the primary's own picture scaled down differs from the mirror only by the two ways of scaling, which
-# put the fur's fine grain differently; a slight blur of both keeps the picture and drops the grain. (Measured: the
-# same moment 0.020, the table of another game 0.051.)
-convert "$work/primary.png" -resize 800x600 -blur 0x1 "$work/primary-scaled.png"
-convert "$work/mirror.png" -blur 0x1 "$work/mirror-blurred.png"
-error=$(compare -metric RMSE "$work/primary-scaled.png" "$work/mirror-blurred.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-awk -v e="$error" 'BEGIN { exit !(e < 0.035) }' && pass "left of the primary: the mirror shows the primary's game (RMSE $error)" \
-  || fail "left of the primary: the mirror does not show the primary's game (RMSE $error)"
 xdotool mousemove 300 300
 sleep 0.3
 eval "$(xdotool getmouselocation --shell)"
