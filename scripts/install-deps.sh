@@ -36,6 +36,9 @@ windows_packages=(
   # the tests run under Wine, on a virtual display with keys typed into it, windows listed and screenshots read;
   # and a sound server of their own to hear the program through (Wine's PulseAudio driver comes with wine64)
   wine64 xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+  # a real X server with monitors made and unmade at run time (RandR outputs of the dummy video driver), and
+  # xrandr and xsetroot to make them and colour the desktop
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # the comma locales for the tests, compiled into the build folder; chattr, which closes a folder even to root for
   # the test of a program folder the user may not write
   locales e2fsprogs

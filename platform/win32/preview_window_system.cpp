@@ -3,14 +3,9 @@
 #include "win32/preview_window_system.h"
 
 #include "core/application.h"
-#include "core/damage.h"
 #include "core/form.h"
-#include "core/hosted_area.h"
-#include "core/paint_plan.h"
 #include "win32/last_error.h"
-#include "win32/scratch_bands.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -43,7 +38,7 @@ Size clientSizeOf(HWND hwnd)
 } // namespace
 
 PreviewWindowSystem::PreviewWindowSystem(PictureSource pictures, HWND host)
-    : cache_(std::move(pictures)), metrics_(cache_), screen_([this](const Rect& windowRect) { damage(windowRect); })
+    : cache_(std::move(pictures)), metrics_(cache_), painted_(cache_, HostedScreen::kScreen, HostedScreen::Role::View)
 {
     registerPreviewClass(&PreviewWindowSystem::procedure);
     const Size size = clientSizeOf(host);
@@ -52,7 +47,8 @@ PreviewWindowSystem::PreviewWindowSystem(PictureSource pictures, HWND host)
                             size.height, host, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         throwLastError("CreateWindowExW");
-    screen_.fit(size);
+    painted_.setWindow(hwnd_);
+    painted_.screen().fit(size);
 }
 
 PreviewWindowSystem::~PreviewWindowSystem()
@@ -61,6 +57,7 @@ PreviewWindowSystem::~PreviewWindowSystem()
         return;
     const HWND hwnd = hwnd_;
     hwnd_ = nullptr;
+    painted_.setWindow(nullptr);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     DestroyWindow(hwnd);
 }
@@ -83,65 +80,6 @@ MessageResult PreviewWindowSystem::messageBox(const Form* owner, std::string_vie
     return MessageResult::Cancel;
 }
 
-void PreviewWindowSystem::damage(const Rect& windowRect)
-{
-    if (!hwnd_)
-        return;
-    addDamage(changed_, windowRect);
-    const RECT r{windowRect.left, windowRect.top, windowRect.right(), windowRect.bottom()};
-    InvalidateRect(hwnd_, &r, FALSE);
-}
-
-void PreviewWindowSystem::paint()
-{
-    const std::vector<Rect> region = updateRegion(hwnd_);
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(hwnd_, &ps);
-    // Until the program shows its first screen the settings page's monitor keeps what it shows: no black
-    // frame first.
-    if (screen_.empty()) {
-        changed_.clear();
-    } else if (!region.empty()) {
-        const std::vector<Rect> places = repaintPlaces(changed_, region);
-        const Rect& drawn = screen_.drawnArea();
-        {
-            // Beyond the drawn part of a very large window, a plain colour straight onto the window.
-            GdiPainter painter(dc, cache_);
-            for (const Rect& place : places) {
-                for (const Rect& part : beyond(drawn, place))
-                    painter.fillRect(part, kSurroundColour);
-            }
-        }
-        const HDC scratchDc = CreateCompatibleDC(dc);
-        for (const Rect& whole : places) {
-            const Rect place = whole.intersected(drawn);
-            if (place.empty())
-                continue;
-            const int rows = bandRows(place.width);
-            for (int top = place.top; top < place.bottom(); top += rows)
-                paintBand(dc, scratchDc, {place.left, top, place.width, std::min(rows, place.bottom() - top)});
-        }
-        DeleteDC(scratchDc);
-    }
-    EndPaint(hwnd_, &ps);
-}
-
-void PreviewWindowSystem::paintBand(HDC dc, HDC scratchDc, const Rect& band)
-{
-    fitScratch(scratch_, {band.width, band.height});
-    const HGDIOBJ old = SelectObject(scratchDc, scratch_.handle());
-    // The scratch bitmap's corner stands for the band's: everything is drawn where it stands on the window, and
-    // what a form paints past the band falls outside what is copied.
-    SetWindowOrgEx(scratchDc, band.left, band.top, nullptr);
-    {
-        GdiPainter painter(scratchDc, cache_);
-        screen_.paint(painter, band);
-    }
-    SetWindowOrgEx(scratchDc, 0, 0, nullptr);
-    BitBlt(dc, band.left, band.top, band.width, band.height, scratchDc, 0, 0, SRCCOPY);
-    SelectObject(scratchDc, old);
-}
-
 LRESULT CALLBACK PreviewWindowSystem::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -158,17 +96,18 @@ LRESULT PreviewWindowSystem::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
-        paint();
+        painted_.paint();
         return 0;
     case WM_ERASEBKGND:
         return 1; // every place painted covers its pixels
     case WM_SIZE:
-        screen_.fit({LOWORD(lParam), HIWORD(lParam)});
+        painted_.screen().fit({LOWORD(lParam), HIWORD(lParam)});
         return 0;
     case WM_DESTROY:
         // Only the host destroys it while it is ours: the settings page closed or went to another screensaver.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         hwnd_ = nullptr;
+        painted_.setWindow(nullptr);
         if (hostGone_)
             hostGone_();
         return 0;

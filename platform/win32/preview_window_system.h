@@ -4,12 +4,12 @@
 
 #include "core/hosted_screen.h"
 #include "core/window_system.h"
+#include "win32/gdi_hosted_screen.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/gdi_painter.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
@@ -23,9 +23,9 @@ public:
     PreviewWindowSystem(const PreviewWindowSystem&) = delete;
     PreviewWindowSystem& operator=(const PreviewWindowSystem&) = delete;
 
-    void showForm(Form& form) override { screen_.show(form); }
-    void hideForm(Form& form) override { screen_.hide(form); }
-    void releaseForm(Form& form) override { screen_.release(form); }
+    void showForm(Form& form) override { painted_.screen().show(form); }
+    void hideForm(Form& form) override { painted_.screen().hide(form); }
+    void releaseForm(Form& form) override { painted_.screen().release(form); }
     Size screenSize() const override { return HostedScreen::kScreen; }
     const TextMetrics& textMetrics() const override { return metrics_; }
     // The settings page owns the pointer: it is neither held nor hidden.
@@ -50,18 +50,11 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void damage(const Rect& windowRect);
-    void paint();
-    void paintBand(HDC dc, HDC scratchDc, const Rect& band);
 
     GdiPaintCache cache_;
     GdiTextMetrics metrics_;
     HWND hwnd_ = nullptr;
-    HostedScreen screen_;
-    // The places changed since the last paint, in the window's pixels.
-    std::vector<Rect> changed_;
-    // Where each band is painted before it is copied to the window.
-    Dib scratch_;
+    GdiHostedScreen painted_;
     std::function<void()> hostGone_;
 };
 

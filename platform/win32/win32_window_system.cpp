@@ -12,12 +12,18 @@
 #include "winapi/system_function.h"
 #include "winapi/utf16.h"
 
+#include <algorithm>
+
 #include <shellapi.h>
 
 namespace platform {
 
 Win32WindowSystem::Win32WindowSystem(EventLoop& loop, PictureSource pictures)
-    : loop_(loop), cache_(std::move(pictures)), metrics_(cache_)
+    : loop_(loop),
+      cache_(std::move(pictures)),
+      metrics_(cache_),
+      mirrors_(loop, cache_, [] { return designScreenSize(); },
+               [this](Point onScreen) { return heldPointer(onScreen); }, [this] { monitorsChanged(); })
 {
 }
 
@@ -73,6 +79,8 @@ void Win32WindowSystem::showForm(Form& form)
 {
     NativeFormWindow& window = windowFor(form);
     form.view()->formChanged();
+    if (!hasControls(form))
+        mirrors_.show(form);
     const HWND hwnd = window.hwnd();
     if (form.modal()) {
         // A modal window stands above the main form's and keeps the others from input until it closes; a
@@ -96,7 +104,14 @@ void Win32WindowSystem::showForm(Form& form)
     }
     // The window appears once the loop runs, after the activation posted before it: a start that ends at once
     // (preview) never draws, and a maximised start never shows its design size.
-    loop_.post([this, &form] { bringOnScreen(form); });
+    loop_.post([this, &form] {
+        bringOnScreen(form);
+        // Covering its monitor, the form is the screensaver: no other monitor may go on showing the desktop.
+        const NativeFormWindow* shown = windowOf(form);
+        if (shown && IsWindowVisible(shown->hwnd()) && form.windowState() == WindowState::Maximized &&
+            form.borderStyle() == BorderStyle::None)
+            mirrors_.cover(form);
+    });
 }
 
 void Win32WindowSystem::bringOnScreen(const Form& form)
@@ -130,6 +145,7 @@ void Win32WindowSystem::bringOnScreen(const Form& form)
 
 void Win32WindowSystem::hideForm(Form& form)
 {
+    mirrors_.hide(form);
     const NativeFormWindow* window = windowOf(form);
     if (!window)
         return;
@@ -185,12 +201,34 @@ void Win32WindowSystem::keepCursorConfined() const
 
 void Win32WindowSystem::releaseForm(Form& form)
 {
+    mirrors_.release(form);
     const auto it = windows_.find(&form);
     if (it == windows_.end())
         return;
     enableDialogOwner(form);
     form.attachView(nullptr);
     windows_.erase(it);
+}
+
+void Win32WindowSystem::monitorsChanged()
+{
+    for (const auto& [form, window] : windows_) {
+        if (form->shown() && form->windowState() == WindowState::Maximized)
+            window->formChanged();
+    }
+    mirrors_.follow();
+    keepCursorConfined();
+}
+
+Point Win32WindowSystem::heldPointer(Point onScreen) const
+{
+    if (!cursorConfined_)
+        return onScreen;
+    // The rectangle is the screen's own pixels; the forms' screen is in theirs.
+    const double scale = dpiScale(systemDpi());
+    const auto toForms = [scale](LONG device) { return static_cast<int>(device / scale); };
+    return {std::clamp(onScreen.x, toForms(cursorClip_.left), toForms(cursorClip_.right - 1)),
+            std::clamp(onScreen.y, toForms(cursorClip_.top), toForms(cursorClip_.bottom - 1))};
 }
 
 Size Win32WindowSystem::screenSize() const

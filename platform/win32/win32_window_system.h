@@ -4,6 +4,7 @@
 #include "core/window_system.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/gdi_painter.h"
+#include "win32/monitor_mirrors.h"
 #include "win32/native_form_window.h"
 
 #include <map>
@@ -61,6 +62,12 @@ private:
 
     // The outside owner takes input again once the dialog that disabled it goes.
     void enableDialogOwner(const Form& form);
+    // The monitors changed while the table covers them: the table covers the primary one as it is now, every other
+    // one gets its mirror, and the pointer is held again (Wine lets go of it when the desktop changes size).
+    void monitorsChanged();
+    // Where a pointer that shows at a point of the forms' screen counts: held, at the nearest point of the
+    // rectangle it is held in.
+    Point heldPointer(Point onScreen) const;
 
     EventLoop& loop_;
     GdiPaintCache cache_;
@@ -74,6 +81,8 @@ private:
     HWND dialogOwner_ = nullptr;
     // The dialog whose window the outside owner is disabled for, if any.
     const Form* disabledOwnerFor_ = nullptr;
+    // Last, so that the mirrors go before the forms' windows and the cache they paint with.
+    MonitorMirrors mirrors_;
 };
 
 } // namespace platform

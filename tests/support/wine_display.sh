@@ -2,10 +2,13 @@
 # a private scratch folder, a display of 1024 x 768, the build's Wine prefix served by one wineserver for the
 # whole test, scratch copies of the program folder, and the waits and looks at windows those tests share.
 # Sourced; then `wine_setup BUILD` (the Windows build folder) starts it all, and the exit cleans it up.
-# Needs Xvfb, xdotool and x11-utils (scripts/install-deps.sh windows installs them).
+# Needs Xvfb, xdotool and x11-utils (scripts/install-deps.sh windows installs them). With `wine_display=xorg` set
+# before wine_setup, the display is a real X server instead, whose monitors the test makes and unmakes (root only).
 
 # shellcheck source=x_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
+# shellcheck source=dummy_xorg.sh
+source "$(dirname "${BASH_SOURCE[0]}")/dummy_xorg.sh"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -25,11 +28,18 @@ pids=()
 server_started=""
 # Our programs go first, then the server, which takes with it whatever Wine started for them (its desktop and
 # services), and only this prefix's server: other prefixes' Wine runs are left alone.
+# A real X server goes last, asked to end, so that it leaves no lock of its display behind.
+xorg_server=""
 wine_cleanup() {
   local p
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   [ -n "$server_started" ] && "$wineserver" -k 2>/dev/null
   [ -n "$server_started" ] && "$wineserver" -w 2>/dev/null
+  if [ -n "$xorg_server" ]; then
+    kill -TERM "$xorg_server" 2>/dev/null
+    wait_exit "$xorg_server" 5
+    [ "$rc" = running ] && { kill -KILL "$xorg_server"; wait "$xorg_server" 2>/dev/null; }
+  fi
   rm -rf "$work"
 }
 trap wine_cleanup EXIT
@@ -37,7 +47,7 @@ trap 'exit 1' INT TERM HUP
 
 # Starts the display and the server for the Windows build in folder $1: its prefix ($1/wine, which
 # scripts/build-windows.sh makes once; a scratch copy of it when `wine_scratch_prefix` is set) and its program
-# folder ($1/program). The display is 1024x768, or the size given as $2.
+# folder ($1/program). The display is 1024x768, or the size given as $2 (Xvfb's only).
 wine_setup() {
   build=$1
   screen_size=${2:-1024x768}
@@ -52,7 +62,14 @@ wine_setup() {
     cp -a "$WINEPREFIX" "$work/wine"
     export WINEPREFIX=$work/wine
   fi
-  start_xvfb "$work/xvfb.log" "$screen_size"
+  if [ "${wine_display:-}" = xorg ]; then
+    screen_size=1024x768
+    start_dummy_xorg "$work"
+    xorg_server=${pids[-1]}
+    unset 'pids[-1]'
+  else
+    start_xvfb "$work/xvfb.log" "$screen_size"
+  fi
   export DISPLAY=:$number
   # One server for every program the test starts, kept while none runs, so that each start after the first
   # costs a process and not a Wine.
