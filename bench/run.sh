@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark: builds in Release, then measures the real screensaver against the floor program on a virtual
-# display of 1024 x 768 and the engine alone, and prints a table of medians with their ratios.
+# display of 1024 x 768, on two monitors of a real X server (as root), and the engine alone, and prints a table
+# of medians with their ratios.
 #
 #   bash bench/run.sh [--runs N] [--seconds S]    (3 runs of 60 s by default)
 set -euo pipefail
@@ -60,6 +61,31 @@ for size in 1024x768 1920x1080; do
 done
 export DISPLAY=$table_display
 
+# Two monitors on a real X server (Xorg's dummy driver; only root may start it): /s, the table on the first
+# monitor and its mirror on the second, against the floor with a bare window on each monitor.
+monitor_layouts=("1024x768 1024x768" "1920x1080 1024x768")
+if [ "$(id -u)" = 0 ]; then
+  # shellcheck source=../tests/support/dummy_xorg.sh
+  source tests/support/dummy_xorg.sh
+  mkdir -m 700 "$work/xorg"
+  start_dummy_xorg "$work/xorg"
+  export DISPLAY=:$number
+  for layout in "${monitor_layouts[@]}"; do
+    read -r first second <<<"$layout"
+    key=${first}+${second}
+    show_output 0 "$first"
+    show_output 1 "$second" --right-of DUMMY0
+    : >"$work/two-$key.txt"
+    : >"$work/two-floor-$key.txt"
+    for ((r = 1; r <= runs; r++)); do
+      echo "two monitors $key, run $r of $runs ..." >&2
+      measure "$work/program/varnika" /s >>"$work/two-$key.txt"
+      measure build-release/bench/varnika_floor --every-monitor 1500 >>"$work/two-floor-$key.txt"
+    done
+  done
+  export DISPLAY=$table_display
+fi
+
 # The engine alone takes seconds, and this machine's speed wanders most over short spans: five runs.
 for ((r = 1; r <= 5; r++)); do
   build-release/bench/varnika_headless_games 3 >"$work/headless-run.txt"
@@ -99,6 +125,15 @@ for size in 1024x768 1920x1080; do
   printf '| %-26s | %10s | %10s | %6s |\n' "hack $size: CPU, %" "$h_cpu" "$hf_cpu" "$(ratio "$h_cpu" "$hf_cpu")"
   printf '| %-26s | %10s | %10s | %6s |\n' "hack $size: peak RSS, MB" "$h_mem" "$hf_mem" "$(ratio "$h_mem" "$hf_mem")"
 done
+if [ "$(id -u)" = 0 ]; then
+  for layout in "${monitor_layouts[@]}"; do
+    key=${layout/ /+}
+    t_cpu=$(column "$work/two-$key.txt" 2); tf_cpu=$(column "$work/two-floor-$key.txt" 2)
+    t_mem=$(column "$work/two-$key.txt" 3); tf_mem=$(column "$work/two-floor-$key.txt" 3)
+    printf '| %-26s | %10s | %10s | %6s |\n' "$key: CPU, %" "$t_cpu" "$tf_cpu" "$(ratio "$t_cpu" "$tf_cpu")"
+    printf '| %-26s | %10s | %10s | %6s |\n' "$key: peak RSS, MB" "$t_mem" "$tf_mem" "$(ratio "$t_mem" "$tf_mem")"
+  done
+fi
 printf '| %-26s | %10s | %10s | %6s |\n' "headless games per second" "$games" "" ""
 printf '| %-26s | %10s | %10s | %6s |\n' "  the same, saved to disk" "$saved_games" "" ""
 printf '| %-26s | %10s | %10s | %6s |\n' "one statistics save, us" "$save" "" ""
