@@ -1,8 +1,10 @@
 // The floor the screensaver is measured against: the least a Qt program can do to show the same thing, a
 // borderless full-screen window with the same background picture and one caption that changes every pace.
 //
-//   varnika_floor [pace-ms]   (1500 by default); with VARNIKA_REPORT_FIRST_FRAME set it prints the moment of
-//                             its first completed paint, as the screensaver does.
+//   varnika_floor [--every-monitor] [pace-ms]
+//       1500 ms by default; with VARNIKA_REPORT_FIRST_FRAME set it prints the moment of its first completed
+//       paint, as the screensaver does. --every-monitor opens one such window on each monitor, full screen
+//       on it, as a screensaver covers them all; the first frame is the first window's.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QScreen>
@@ -14,16 +16,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
 class Floor : public QWidget {
 public:
-    explicit Floor(int pace) : background_(":/pictures/fur.png")
+    Floor(int pace, bool report) : background_(":/pictures/fur.png"), report_(report)
     {
         setWindowFlags(Qt::FramelessWindowHint);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        report_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
             caption_ = QString("Ход: %1").arg(++move_);
             update(captionRect());
@@ -60,7 +64,7 @@ private:
     QTimer timer_;
     QString caption_ = "Ход";
     int move_ = 0;
-    bool report_ = false;
+    bool report_;
 };
 
 } // namespace
@@ -68,10 +72,24 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    Floor floor(argc > 1 ? std::atoi(argv[1]) : 1500);
-    // Without a window manager nobody resizes a full-screen window, so it is given the screen's size first,
-    // as the screensaver does with its table.
-    floor.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    floor.showFullScreen();
+    bool everyMonitor = false;
+    int pace = 1500;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--every-monitor") == 0)
+            everyMonitor = true;
+        else
+            pace = std::atoi(argv[i]);
+    }
+    const bool report = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
+    const QList<QScreen*> screens = everyMonitor ? QGuiApplication::screens() : QList{QGuiApplication::primaryScreen()};
+    std::vector<std::unique_ptr<Floor>> floors;
+    for (QScreen* screen : screens) {
+        auto& floor = floors.emplace_back(std::make_unique<Floor>(pace, report && floors.empty()));
+        // Without a window manager nobody resizes a full-screen window, so it is given the screen's size
+        // first, as the screensaver does with its table; the screen too, so that it goes full screen there.
+        floor->setScreen(screen);
+        floor->setGeometry(screen->geometry());
+        floor->showFullScreen();
+    }
     return QApplication::exec();
 }

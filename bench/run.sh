@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark: builds in Release, then measures the real screensaver against the floor program on a virtual
-# display of 1024 x 768, on two monitors of a real X server (as root), and the engine alone, and prints a table
-# of medians with their ratios.
+# display of 1024 x 768, the hack mode against it at 1024 x 768, 1920 x 1080 and 3840 x 2160, /s on two monitors
+# of a real X server (as root), and the engine alone, and prints a table of medians with their ratios.
 #
 #   bash bench/run.sh [--runs N] [--seconds S]    (3 runs of 60 s by default)
 set -euo pipefail
@@ -48,7 +48,8 @@ for ((r = 1; r <= runs; r++)); do
   measure build-release/bench/varnika_floor 1500 >>"$work/floor.txt"
 done
 # Drawn into the root window as a screensaver daemon's hack, scaled to fit, against the floor at the same size.
-for size in 1024x768 1920x1080; do
+hack_sizes=(1024x768 1920x1080 3840x2160)
+for size in "${hack_sizes[@]}"; do
   start_display "$size"
   export DISPLAY=:$number
   : >"$work/hack-$size.txt"
@@ -119,7 +120,7 @@ printf '|%s|%s|%s|%s|\n' "----------------------------" "------------" "--------
 printf '| %-26s | %10s | %10s | %6s |\n' "CPU, % of one core" "$v_cpu" "$f_cpu" "$(ratio "$v_cpu" "$f_cpu")"
 printf '| %-26s | %10s | %10s | %6s |\n' "peak resident set, MB" "$v_mem" "$f_mem" "$(ratio "$v_mem" "$f_mem")"
 printf '| %-26s | %10s | %10s | %6s |\n' "start to first frame, ms" "$v_frame" "$f_frame" "$(ratio "$v_frame" "$f_frame")"
-for size in 1024x768 1920x1080; do
+for size in "${hack_sizes[@]}"; do
   h_cpu=$(column "$work/hack-$size.txt" 2); hf_cpu=$(column "$work/hack-floor-$size.txt" 2)
   h_mem=$(column "$work/hack-$size.txt" 3); hf_mem=$(column "$work/hack-floor-$size.txt" 3)
   printf '| %-26s | %10s | %10s | %6s |\n' "hack $size: CPU, %" "$h_cpu" "$hf_cpu" "$(ratio "$h_cpu" "$hf_cpu")"

@@ -51,7 +51,30 @@ QPixmap load(const QString& path, bool transparent)
             }
         }
     }
+    // An opaque picture is kept at three bytes a pixel, a quarter less for the background the size of the
+    // screen; turned to 24 bits in place, it never has a second copy of its pixels beside it. Drawn onto the
+    // window's 32-bit pixels, each pixel comes out as it would from 32 bits.
+    if (!image.hasAlphaChannel()) {
+        image.convertTo(QImage::Format_RGB888);
+        return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+    }
     return QPixmap::fromImage(std::move(image)); // in place, with no second copy of the pixels at start
+}
+
+// The picture smoothed to a size from 32-bit pixels, whatever its own depth: the toolkit smooths a 24-bit
+// picture by another path, to colours a little different.
+QPixmap smoothed(const QPixmap& picture, QSize size)
+{
+    if (picture.depth() != 24)
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(picture.toImage().convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio,
+                                                                                             Qt::SmoothTransformation));
+}
+
+std::size_t pixelBytes(const QPixmap& picture)
+{
+    return static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) *
+           static_cast<std::size_t>(picture.depth()) / 8;
 }
 
 std::string variantName(const std::string& resource, int factor)
@@ -108,17 +131,23 @@ const QPixmap& PaintCache::scaled(const Picture& picture, bool transparent, QSiz
     const double scale = std::max(static_cast<double>(size.width()) / original.width(),
                                   static_cast<double>(size.height()) / original.height());
     const int factor = pictureFactor(scale, factorsOf(picture.resource));
-    // A variant is read only to make the sizes drawn from it: kept, the large ones would stay in memory for
-    // the program's life beside the sizes made from them.
-    QPixmap variant;
-    if (factor != 1)
-        variant = load(folder_ + QString::fromStdString(variantName(picture.resource, factor)) + ".png", transparent);
+    const QPixmap variant = factor == 1 ? QPixmap() : this->variant(picture.resource, transparent, factor);
     const bool fromVariant = !variant.isNull();
-    QPixmap result = fromVariant && variant.size() == size ? variant
-                     : (fromVariant ? variant : original).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const auto pixelBytes = static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()) *
-                            static_cast<std::size_t>(result.depth()) / 8;
-    return scaled_.insert(std::move(key), std::move(result), pixelBytes);
+    QPixmap result = fromVariant && variant.size() == size ? variant : smoothed(fromVariant ? variant : original, size);
+    const std::size_t bytes = pixelBytes(result);
+    return scaled_.insert(std::move(key), std::move(result), bytes);
+}
+
+QPixmap PaintCache::variant(const std::string& resource, bool transparent, int factor)
+{
+    // Kept among the sizes under a size no picture has.
+    ScaledKey key{resource, transparent, -factor, -factor};
+    if (const QPixmap* kept = scaled_.find(key))
+        return *kept;
+    QPixmap read = load(folder_ + QString::fromStdString(variantName(resource, factor)) + ".png", transparent);
+    if (const std::size_t bytes = pixelBytes(read); !read.isNull() && bytes <= kMostKeptVariantBytes)
+        scaled_.insert(std::move(key), read, bytes); // the same pixels as the picture returned
+    return read;
 }
 
 void QtPainter::setClip(const Rect& rect)

@@ -34,6 +34,8 @@ public:
     // many pixels is drawn at (3.25, 20 MiB): what one game paints must fit, or every move would scale a
     // picture anew. A screen of another size scales its pictures anew, and the old sizes go as room is needed.
     static constexpr std::size_t kMostScaledBytes = 64u << 20;
+    // The largest variant kept once read: a barrel's at 3x is some 190 kB.
+    static constexpr std::size_t kMostKeptVariantBytes = 256u << 10;
 
     // The pictures are read from the folder given (the program's resources by default), a variant drawn
     // for a larger scale beside each picture as "name@2x.png", "name@3x.png" and so on.
@@ -41,7 +43,7 @@ public:
 
     CaptionCache& captions() { return captions_; }
 
-    // The picture as it is.
+    // The picture as it is: an opaque one at 24 bits a pixel, a transparent one at 32.
     const QPixmap& pixmap(const Picture& picture, bool transparent);
     // The picture at a size, once per size: made from the variant that fits the scale and smoothed to the
     // size, so that a scaled table is sharp and no paint scales a picture. It stays valid until another
@@ -56,6 +58,11 @@ private:
 
     // The factors of the variants there are of a picture, besides the picture itself.
     const std::vector<int>& factorsOf(const std::string& resource);
+    // A variant of a picture, read to make the sizes drawn from it. One small enough (a barrel's) is kept
+    // with the sizes, since the table draws it at several (the barrels of the strip grow along it) and each
+    // would read it again; a large one (the ticket's, the panel's) goes once its size is made, or it would
+    // stay in memory beside the size made from it.
+    QPixmap variant(const std::string& resource, bool transparent, int factor);
 
     QString folder_;
     // The program's own pictures, each once: as many as it ships.

@@ -205,10 +205,15 @@ protected:
     QColor drawnAt(double scale)
     {
         platform::PaintCache cache(folder.path() + "/");
+        return drawnAt(cache, scale);
+    }
+    QColor drawnAt(platform::PaintCache& cache, double scale)
+    {
         const platform::Viewport viewport = platform::scaledViewport(scale, {10, 10});
         const QImage image = platform::renderForm(form, cache, viewport);
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
+    void remove(const std::string& name) { ASSERT_TRUE(QDir(folder.path()).remove(QString::fromStdString(name + ".png"))); }
 
     QTemporaryDir folder;
     HeadlessApplication app{{}};
@@ -235,6 +240,51 @@ TEST_F(Variants, APictureComesFromTheSmallestVariantAtLeastAsLargeAsTheScale)
     EXPECT_EQ(drawnAt(2.8125), QColor(Qt::green));
     ASSERT_TRUE(QDir(folder.path()).remove("dot@2x.png"));
     EXPECT_EQ(drawnAt(2.8125), QColor(Qt::red));
+}
+
+TEST_F(Variants, OneSmallEnoughIsReadOnceForEverySizeMadeFromItAndALargeOneForEach)
+{
+    form.setClientRect({0, 0, 10, 10});
+    dot.setPicture({"dot", {10, 10}});
+    write("dot", 10, Qt::red);
+    // A barrel's variant is kept once read; one of 400 x 400 pixels would be half a megabyte kept.
+    for (const int variantSide : {20, 400}) {
+        SCOPED_TRACE(variantSide);
+        write("dot@2x", variantSide, Qt::green);
+        platform::PaintCache cache(folder.path() + "/");
+        ASSERT_EQ(drawnAt(cache, 1.40625), QColor(Qt::green));
+        // Gone from the disk, a kept variant still makes the next size; one not kept cannot be read again,
+        // and the picture itself is smoothed instead.
+        remove("dot@2x");
+        EXPECT_EQ(drawnAt(cache, 1.25), variantSide == 20 ? QColor(Qt::green) : QColor(Qt::red));
+    }
+}
+
+TEST_F(Variants, AnOpaquePictureTakesThreeBytesAPixelAndDrawsAndScalesAsFromFour)
+{
+    QImage noise(64, 48, QImage::Format_RGB32);
+    std::srand(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(std::rand() % 256, std::rand() % 256, std::rand() % 256));
+    }
+    ASSERT_TRUE(noise.save(folder.filePath("noise.png")));
+    const platform::Picture picture{"noise", {64, 48}};
+    platform::PaintCache cache(folder.path() + "/");
+    EXPECT_EQ(cache.pixmap(picture, false).depth(), 24);
+    EXPECT_EQ(cache.pixmap(picture, true).depth(), 32);
+
+    form.setClientRect({0, 0, 64, 48});
+    dot.setBounds({0, 0, 64, 48});
+    dot.setPicture(picture);
+    EXPECT_EQ(platform::renderForm(form, cache), noise);
+    // Smoothed as the 32-bit picture would be; the toolkit smooths 24 bits to other colours.
+    const QPixmap original = QPixmap::fromImage(noise);
+    for (const QSize size : {QSize(90, 67), QSize(37, 29), QSize(64, 67)}) {
+        const QImage expected = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+        EXPECT_EQ(cache.scaled(picture, false, size).toImage().convertToFormat(expected.format()), expected)
+            << size.width() << " x " << size.height();
+    }
 }
 
 // Painting and fonts need the toolkit's application for the whole run, and it must end before the toolkit's
