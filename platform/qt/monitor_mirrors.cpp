@@ -4,7 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -16,65 +17,44 @@ MonitorMirrors::MonitorMirrors(const TableScreen& table, EventLoop& loop, PaintC
 
 void MonitorMirrors::show(Form& form)
 {
-    std::erase(stack_, &form);
-    stack_.push_back(&form);
-    for (auto& [monitor, window] : windows_)
-        window->screen().show(form);
+    set_.show(form);
 }
 
 void MonitorMirrors::hide(Form& form)
 {
-    std::erase(stack_, &form);
-    for (auto& [monitor, window] : windows_)
-        window->screen().hide(form);
-    if (&form == covering_)
-        uncover();
+    set_.hide(form);
 }
 
 void MonitorMirrors::release(Form& form)
 {
-    std::erase(stack_, &form);
-    for (auto& [monitor, window] : windows_)
-        window->screen().release(form);
-    if (&form == covering_)
-        uncover();
+    set_.release(form);
 }
 
 void MonitorMirrors::cover(Form& covering)
 {
-    covering_ = &covering;
+    set_.cover(covering);
     follow();
-}
-
-void MonitorMirrors::uncover()
-{
-    covering_ = nullptr;
-    windows_.clear();
 }
 
 void MonitorMirrors::follow()
 {
-    if (!covering_)
-        return;
     const QScreen* table = table_.screen();
-    const QList<QScreen*> monitors = QGuiApplication::screens();
-    std::erase_if(windows_, [&](const auto& entry) {
-        return entry.first == table || !monitors.contains(entry.first);
-    });
-    for (QScreen* monitor : monitors) {
-        if (monitor == table)
-            continue;
-        auto& window = windows_[monitor];
-        if (window) {
-            window->screen().setScreen(table_.size());
-            window->cover(place_(*monitor));
-            continue;
-        }
-        window = std::make_unique<MirrorWindow>(*monitor, place_(*monitor), table_.size(), loop_, cache_);
-        for (Form* form : stack_)
-            window->screen().show(*form);
-        mirrorMade_(*window);
+    std::vector<QScreen*> others;
+    for (QScreen* monitor : QGuiApplication::screens()) {
+        if (monitor != table)
+            others.push_back(monitor);
     }
+    set_.keep(
+        others,
+        [this](QScreen* monitor) {
+            auto window = std::make_unique<MirrorWindow>(*monitor, place_(*monitor), table_.size(), loop_, cache_);
+            mirrorMade_(*window);
+            return window;
+        },
+        [this](QScreen* monitor, MirrorWindow& window) {
+            window.screen().setScreen(table_.size());
+            window.cover(place_(*monitor));
+        });
 }
 
 } // namespace platform

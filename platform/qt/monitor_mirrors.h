@@ -3,14 +3,12 @@
 #pragma once
 
 #include "core/form.h"
+#include "core/monitor_mirrors.h"
 #include "qt/mirror_window.h"
 #include "qt/qt_painter.h"
 #include "qt/table_screen.h"
 
 #include <functional>
-#include <map>
-#include <memory>
-#include <vector>
 
 class QScreen;
 
@@ -37,19 +35,15 @@ public:
     // The monitors changed: a window for each monitor but the table's, each covering its monitor as it is.
     void follow();
 
-    std::size_t count() const { return windows_.size(); }
+    std::size_t count() const { return set_.count(); }
 
 private:
-    void uncover();
-
     const TableScreen& table_;
     EventLoop& loop_;
     PaintCache& cache_;
     std::function<void(QWidget&)> mirrorMade_;
     std::function<QRect(const QScreen&)> place_;
-    std::vector<Form*> stack_;
-    Form* covering_ = nullptr;
-    std::map<QScreen*, std::unique_ptr<MirrorWindow>> windows_;
+    MonitorMirrorSet<QScreen*, MirrorWindow> set_;
 };
 
 } // namespace platform

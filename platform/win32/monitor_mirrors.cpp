@@ -17,69 +17,59 @@ MonitorMirrors::MonitorMirrors(EventLoop& loop, GdiPaintCache& cache, std::funct
 
 void MonitorMirrors::show(Form& form)
 {
-    std::erase(stack_, &form);
-    stack_.push_back(&form);
-    for (auto& [monitor, window] : windows_)
-        window->screen().show(form);
+    set_.show(form);
 }
 
 void MonitorMirrors::hide(Form& form)
 {
-    std::erase(stack_, &form);
-    for (auto& [monitor, window] : windows_)
-        window->screen().hide(form);
-    if (&form == covering_)
-        uncover();
+    set_.hide(form);
+    stopWatchingIfUncovered();
 }
 
 void MonitorMirrors::release(Form& form)
 {
-    std::erase(stack_, &form);
-    for (auto& [monitor, window] : windows_)
-        window->screen().release(form);
-    if (&form == covering_)
-        uncover();
+    set_.release(form);
+    stopWatchingIfUncovered();
 }
 
 void MonitorMirrors::cover(Form& covering)
 {
-    covering_ = &covering;
+    set_.cover(covering);
     if (!watch_)
         watch_ = std::make_unique<DisplayWatch>(monitorsChanged_);
     follow();
 }
 
-void MonitorMirrors::uncover()
+void MonitorMirrors::stopWatchingIfUncovered()
 {
-    covering_ = nullptr;
-    watch_.reset();
-    windows_.clear();
+    if (!set_.covering())
+        watch_.reset();
 }
 
 void MonitorMirrors::follow()
 {
-    if (!covering_)
+    if (!set_.covering())
         return;
     const std::vector<DisplayMonitor> monitors = displayMonitors();
-    const auto others = [&](const std::wstring& name) {
-        return std::any_of(monitors.begin(), monitors.end(),
-                           [&](const DisplayMonitor& m) { return m.name == name && !m.primary; });
-    };
-    std::erase_if(windows_, [&](const auto& entry) { return !others(entry.first); });
-    const Size tableScreen = tableScreen_();
+    std::vector<std::wstring> others;
     for (const DisplayMonitor& monitor : monitors) {
-        if (monitor.primary)
-            continue;
-        auto& window = windows_[monitor.name];
-        if (window) {
-            window->screen().setScreen(tableScreen);
-            window->cover(monitor.rect);
-            continue;
-        }
-        window = std::make_unique<MirrorWindow>(monitor.rect, tableScreen, loop_, cache_, pointer_);
-        for (Form* form : stack_)
-            window->screen().show(*form);
+        if (!monitor.primary)
+            others.push_back(monitor.name);
     }
+    const auto rectOf = [&](const std::wstring& name) {
+        return std::find_if(monitors.begin(), monitors.end(), [&](const DisplayMonitor& m) { return m.name == name; })
+            ->rect;
+    };
+    const Size tableScreen = tableScreen_();
+    set_.keep(
+        others,
+        [&](const std::wstring& name) {
+            return std::make_unique<MirrorWindow>(rectOf(name), tableScreen, loop_, cache_, pointer_);
+        },
+        [&](const std::wstring& name, MirrorWindow& window) {
+            window.screen().setScreen(tableScreen);
+            window.cover(rectOf(name));
+        });
 }
 
 } // namespace platform

@@ -3,15 +3,14 @@
 #pragma once
 
 #include "core/form.h"
+#include "core/monitor_mirrors.h"
 #include "win32/display_watch.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/mirror_window.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -38,17 +37,16 @@ public:
     void follow();
 
 private:
-    void uncover();
+    // Stops hearing of the monitors once nothing is covered any more.
+    void stopWatchingIfUncovered();
 
     EventLoop& loop_;
     GdiPaintCache& cache_;
     std::function<Size()> tableScreen_;
     MirrorWindow::PointerPlace pointer_;
     std::function<void()> monitorsChanged_;
-    std::vector<Form*> stack_;
-    Form* covering_ = nullptr;
     // By the monitor's device name, which stays while it moves or changes its mode.
-    std::map<std::wstring, std::unique_ptr<MirrorWindow>> windows_;
+    MonitorMirrorSet<std::wstring, MirrorWindow> set_;
     std::unique_ptr<DisplayWatch> watch_;
 };
 

@@ -50,43 +50,6 @@ export DISPLAY=:$number
 desktop=ff00ff
 xsetroot -solid "#$desktop"
 
-# A screenshot of the whole desktop, taken with the program stopped so that no move comes between the monitors'
-# pictures; then the program goes on.
-frozen_shot() {
-  kill -STOP "$saver"
-  # What the program sent before it stopped reaches the screen first.
-  xdotool sleep 0.2
-  import -window root "$1"
-  kill -CONT "$saver"
-}
-# The part WIDTHxHEIGHT+X+Y of a picture, on its own.
-crop() { convert "$1" -crop "$2" +repage "$3"; }
-
-# The pixels of the desktop's colour that the monitors of a shot show, each monitor given as WIDTHxHEIGHT+X+Y:
-# the desktop of monitors of two sizes is a rectangle with corners that no monitor shows.
-desktop_pixels() {
-  local shot=$1 monitor total=0
-  shift
-  for monitor in "$@"; do
-    crop "$shot" "$monitor" "$work/monitor.png"
-    total=$((total + $(pixels_of_colour "$work/monitor.png" $desktop)))
-  done
-  echo $total
-}
-
-# Waits up to $2 seconds until a still shot ($1) shows no pixel of the desktop on the monitors given.
-# Usage: covered_within SHOT SECONDS MONITOR...
-covered_within() {
-  local shot=$1 deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
-  shift 2
-  while ((${EPOCHREALTIME/./} < deadline)); do
-    import -window root "$shot"
-    [ "$(desktop_pixels "$shot" "$@")" = 0 ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 start_saver() {
   settings
   "$varnika" /s >/dev/null 2>"$work/saver.err" &
@@ -102,20 +65,14 @@ if covered_within "$work/both.png" 15 1024x768+0+0 1024x768+1024+0; then
 else
   fail "side by side: $(desktop_pixels "$work/both.png" 1024x768+0+0 1024x768+1024+0) pixels of the desktop still show"
 fi
-# A move painted on the primary and not yet on the mirror as the program stopped would differ: a few tries.
-for ((try = 0; try < 5; try++)); do
-  frozen_shot "$work/both.png"
-  crop "$work/both.png" 1024x768+0+0 "$work/primary.png"
-  crop "$work/both.png" 1024x768+1024+0 "$work/mirror.png"
-  differing=$(compare -metric AE "$work/primary.png" "$work/mirror.png" null: 2>&1)
-  [ "$differing" = 0 ] && break
-  sleep 0.5
-done
+if differing=$(compare_frozen "$work/both.png" 1024x768+0+0 1024x768+1024+0 pixels_apart); then
+  pass "side by side: the second monitor shows the same picture, pixel for pixel"
+else
+  fail "side by side: $differing pixels of the second monitor differ from the primary's"
+fi
 QT_QPA_PLATFORM=offscreen "$render" "$work/expected.png" --run 1000 2>/dev/null
 "$screen_match" "$work/primary.png" "$work/expected.png" && pass "side by side: the primary shows the table" \
   || fail "side by side: the primary differs from the table"
-[ "$differing" = 0 ] && pass "side by side: the second monitor shows the same picture, pixel for pixel" \
-  || fail "side by side: $differing pixels of the second monitor differ from the primary's"
 [ -n "${VARNIKA_KEEP_SHOTS:-}" ] && cp "$work/both.png" "$VARNIKA_KEEP_SHOTS/two-monitors.png"
 
 # --- The second monitor switched to another mode during the run, as a user's display settings do: fitted again.

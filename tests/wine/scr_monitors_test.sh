@@ -26,63 +26,6 @@ xsetroot -solid "#$desktop"
 plug() { show_output "$@" && xrandr >/dev/null; }
 unplug() { xrandr --output "DUMMY$1" --off && xrandr >/dev/null; }
 
-# A screenshot of the whole desktop with the program stopped, so that nothing moves while it is taken.
-frozen_shot() {
-  kill -STOP "$saver"
-  # What the program sent before it stopped reaches the screen first.
-  xdotool sleep 0.2
-  import -window root "$1"
-  kill -CONT "$saver"
-}
-# The part WIDTHxHEIGHT+X+Y of a picture, on its own.
-crop() { convert "$1" -crop "$2" +repage "$3"; }
-# The pixels of the desktop's colour that the monitors (WIDTHxHEIGHT+X+Y each) of a shot show.
-desktop_pixels() {
-  local shot=$1 monitor total=0
-  shift
-  for monitor in "$@"; do
-    crop "$shot" "$monitor" "$work/monitor.png"
-    total=$((total + $(pixels_of_colour "$work/monitor.png" $desktop)))
-  done
-  echo $total
-}
-# Waits up to $2 seconds until a shot ($1) shows no pixel of the desktop on the monitors given.
-# Usage: covered_within SHOT SECONDS MONITOR...
-covered_within() {
-  local shot=$1 deadline
-  deadline=$(deadline_in "$2")
-  shift 2
-  while before "$deadline"; do
-    import -window root "$shot"
-    [ "$(desktop_pixels "$shot" "$@")" = 0 ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-# A frozen shot ($1) whose monitors $2 (the primary) and $3 (the mirror) are cut out as primary.png and mirror.png,
-# compared by the command that follows, given both pictures last; a few tries, since a move painted on the primary
-# and not yet on the mirror as the program stopped differs. The command's verdict, its output the last try's.
-# Usage: compare_frozen SHOT PRIMARY MIRROR COMMAND...
-compare_frozen() {
-  local shot=$1 primary=$2 mirror=$3 try
-  shift 3
-  for ((try = 0; try < 5; try++)); do
-    frozen_shot "$shot"
-    crop "$shot" "$primary" "$work/primary.png"
-    crop "$shot" "$mirror" "$work/mirror.png"
-    "$@" "$work/primary.png" "$work/mirror.png" >"$work/compared" && { cat "$work/compared"; return 0; }
-    sleep 0.5
-  done
-  cat "$work/compared"
-  return 1
-}
-# The pixels in which two pictures differ; true when none do.
-pixels_apart() {
-  local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
-  echo "$differing"
-  [ "$differing" = 0 ]
-}
 # The RMSE of the primary's picture scaled down to the mirror's 800 x 600 against the mirror, both slightly blurred;
 # true under 0.035. The two ways of scaling put the fur's fine grain differently, and the blur keeps the picture and
 # drops the grain. (Measured: the same moment 0.020, the table of another game 0.051.)
