@@ -28,13 +28,13 @@ std::uint8_t eventType(const void* message)
 
 X11Monitors::X11Monitors(std::function<void()> changed) : changed_(std::move(changed))
 {
+    // The offscreen plugin answers as X11 too, with no display behind it.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return;
+    Display* dpy = x11 ? x11->display() : nullptr;
     int errorBase = 0;
-    if (!XRRQueryExtension(x11->display(), &eventBase_, &errorBase))
+    if (!dpy || !XRRQueryExtension(dpy, &eventBase_, &errorBase))
         return;
-    display_ = x11->display();
+    display_ = dpy;
     reload();
     // A switch of mode comes as several pieces of news; the monitors are read once they have all come.
     settle_.setSingleShot(true);
