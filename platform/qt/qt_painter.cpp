@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -31,7 +32,11 @@ QRect toQRect(const Rect& r)
     return {r.left, r.top, r.width, r.height};
 }
 
-QPixmap load(const QString& path, bool transparent)
+// How a picture read is kept: `Kept` pictures stay for the whole run, `ToSmooth` ones are read only to be
+// smoothed to another size and then let go.
+enum class Reading { Kept, ToSmooth };
+
+QPixmap load(const QString& path, bool transparent, Reading reading = Reading::Kept)
 {
     QImage image(path);
     if (image.isNull())
@@ -53,8 +58,9 @@ QPixmap load(const QString& path, bool transparent)
     }
     // An opaque picture is kept at three bytes a pixel, a quarter less for the background the size of the
     // screen; turned to 24 bits in place, it never has a second copy of its pixels beside it. Drawn onto the
-    // window's 32-bit pixels, each pixel comes out as it would from 32 bits.
-    if (!image.hasAlphaChannel()) {
+    // window's 32-bit pixels, each pixel comes out as it would from 32 bits. One read only to be smoothed
+    // stays at the 32 bits it is smoothed from: turned to 24 bits, it would need a 32-bit copy for that.
+    if (!image.hasAlphaChannel() && reading == Reading::Kept) {
         image.convertTo(QImage::Format_RGB888);
         return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     }
@@ -62,13 +68,17 @@ QPixmap load(const QString& path, bool transparent)
 }
 
 // The picture smoothed to a size from 32-bit pixels, whatever its own depth: the toolkit smooths a 24-bit
-// picture by another path, to colours a little different.
+// picture by another path, to colours a little different. An opaque result is kept at 24 bits, turned in place,
+// as an opaque picture read is.
 QPixmap smoothed(const QPixmap& picture, QSize size)
 {
-    if (picture.depth() != 24)
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return QPixmap::fromImage(picture.toImage().convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio,
-                                                                                             Qt::SmoothTransformation));
+    QImage image = picture.toImage();
+    if (image.format() == QImage::Format_RGB888)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!image.hasAlphaChannel())
+        image.convertTo(QImage::Format_RGB888);
+    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
 std::size_t pixelBytes(const QPixmap& picture)
@@ -144,7 +154,14 @@ QPixmap PaintCache::variant(const std::string& resource, bool transparent, int f
     ScaledKey key{resource, transparent, -factor, -factor};
     if (const QPixmap* kept = scaled_.find(key))
         return *kept;
-    QPixmap read = load(folder_ + QString::fromStdString(variantName(resource, factor)) + ".png", transparent);
+    const QString path = folder_ + QString::fromStdString(variantName(resource, factor)) + ".png";
+    // Whether a variant will be kept is known from its size before its pixels are read.
+    const QSize size = QImageReader(path).size();
+    const std::size_t keptBytes = static_cast<std::size_t>(std::max(size.width(), 0)) *
+                                  static_cast<std::size_t>(std::max(size.height(), 0)) * 4u;
+    if (keptBytes > kMostKeptVariantBytes)
+        return load(path, transparent, Reading::ToSmooth);
+    QPixmap read = load(path, transparent);
     if (const std::size_t bytes = pixelBytes(read); !read.isNull() && bytes <= kMostKeptVariantBytes)
         scaled_.insert(std::move(key), read, bytes); // the same pixels as the picture returned
     return read;

@@ -221,6 +221,16 @@ protected:
     platform::Image dot{form, "dot", {0, 0, 10, 10}};
 };
 
+QImage noiseOfSize(int width, int height)
+{
+    QImage noise(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(std::rand() % 256, std::rand() % 256, std::rand() % 256));
+    }
+    return noise;
+}
+
 } // namespace
 
 TEST_F(Variants, APictureComesFromTheSmallestVariantAtLeastAsLargeAsTheScale)
@@ -262,12 +272,8 @@ TEST_F(Variants, OneSmallEnoughIsReadOnceForEverySizeMadeFromItAndALargeOneForEa
 
 TEST_F(Variants, AnOpaquePictureTakesThreeBytesAPixelAndDrawsAndScalesAsFromFour)
 {
-    QImage noise(64, 48, QImage::Format_RGB32);
     std::srand(7);
-    for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, qRgb(std::rand() % 256, std::rand() % 256, std::rand() % 256));
-    }
+    const QImage noise = noiseOfSize(64, 48);
     ASSERT_TRUE(noise.save(folder.filePath("noise.png")));
     const platform::Picture picture{"noise", {64, 48}};
     platform::PaintCache cache(folder.path() + "/");
@@ -282,9 +288,28 @@ TEST_F(Variants, AnOpaquePictureTakesThreeBytesAPixelAndDrawsAndScalesAsFromFour
     const QPixmap original = QPixmap::fromImage(noise);
     for (const QSize size : {QSize(90, 67), QSize(37, 29), QSize(64, 67)}) {
         const QImage expected = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
-        EXPECT_EQ(cache.scaled(picture, false, size).toImage().convertToFormat(expected.format()), expected)
-            << size.width() << " x " << size.height();
+        const QPixmap& scaled = cache.scaled(picture, false, size);
+        EXPECT_EQ(scaled.toImage().convertToFormat(expected.format()), expected) << size.width() << " x " << size.height();
+        EXPECT_EQ(scaled.depth(), 24) << size.width() << " x " << size.height();
     }
+}
+
+TEST_F(Variants, AnOpaqueVariantTooLargeToKeepIsSmoothedAsFromFourBytesAPixel)
+{
+    // Read only to be smoothed (a background's variant, the size of the screen at its scale), it is never turned
+    // to 24 bits and back; the size made from it is kept at 24 bits.
+    std::srand(11);
+    const QImage variant = noiseOfSize(320, 240);
+    ASSERT_TRUE(noiseOfSize(160, 120).save(folder.filePath("noise.png")));
+    ASSERT_TRUE(variant.save(folder.filePath("noise@2x.png")));
+    const platform::Picture picture{"noise", {160, 120}};
+    platform::PaintCache cache(folder.path() + "/");
+    const QSize size(225, 169); // the scale 1.40625
+    const QImage expected =
+        QPixmap::fromImage(variant).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+    const QPixmap& scaled = cache.scaled(picture, false, size);
+    EXPECT_EQ(scaled.toImage().convertToFormat(expected.format()), expected);
+    EXPECT_EQ(scaled.depth(), 24);
 }
 
 // Painting and fonts need the toolkit's application for the whole run, and it must end before the toolkit's
