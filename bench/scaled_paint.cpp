@@ -16,6 +16,7 @@
 #include "headless/recording_audio.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
+#include "store/settings_file.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -145,7 +146,9 @@ int main(int argc, char** argv)
         platform::RecordingAudio silence;
         const std::filesystem::path folder = std::filesystem::path(scratch) / "program";
         std::filesystem::create_directories(folder / "setting");
-        std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << "0\r\n0\r\n0\r\n1500\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
+        platform::Lines settings = store::shippedLines();
+        store::replaceLine(settings, store::SettingsLine::Sound, "0");
+        std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << settings.toBytes();
         platform::Application application(loop, windows, silence, {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }});
         Program program(application);
         application.start();

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <limits>
 
+using store::SettingsLine;
+
 namespace {
 
 // "01" to "90": the barrels as the lists hold them.
@@ -76,18 +78,18 @@ void TForm2::Button1Click()
     Memo4.clear();
     store::loadLines(application_.files(), Memo4, store::settingsPath(Win));
 
-    E = store::readLine(Memo4, 5);
+    E = store::readLine(Memo4, SettingsLine::Currency);
     E = " " + E;
-    E1 = store::readLine(Memo4, 0);
+    E1 = store::readLine(Memo4, SettingsLine::GamesPlayed);
     screen.Label3.setCaption("Сыгранно игр: " + E1);
-    E2 = store::readLine(Memo4, 1);
+    E2 = store::readLine(Memo4, SettingsLine::MoneyEarned);
     screen.Label2.setCaption("Заработанно денег: " + currency(E2));
-    E3 = store::readLine(Memo4, 2);
+    E3 = store::readLine(Memo4, SettingsLine::MoneySpent);
     screen.Label4.setCaption("Потраченно денег: " + currency(E3));
-    Edit1 = store::readLine(Memo4, 3);
+    Edit1 = store::readLine(Memo4, SettingsLine::Pace);
     Timer3.setInterval(intervalOf(numbers_.value(Edit1)));
-    Edit8 = store::readLine(Memo4, 4);
-    E4 = store::readLine(Memo4, 6);
+    Edit8 = store::readLine(Memo4, SettingsLine::Sound);
+    E4 = store::readLine(Memo4, SettingsLine::TicketPrice);
 
     screen.Panel2.show();
     Edit12 = numbers_.plus(E1, 1);
@@ -233,9 +235,9 @@ void TForm2::Timer3Timer()
     screen.Label3.setCaption("Сыгранно игр: " + E1);
     screen.Label2.setCaption("Заработанно денег: " + currency(E2));
     reportGame(outcome);
-    store::replaceLine(Memo4, 0, E1);
-    store::replaceLine(Memo4, 1, E2);
-    store::replaceLine(Memo4, 2, E3);
+    store::replaceLine(Memo4, SettingsLine::GamesPlayed, E1);
+    store::replaceLine(Memo4, SettingsLine::MoneyEarned, E2);
+    store::replaceLine(Memo4, SettingsLine::MoneySpent, E3);
     store::saveLines(application_.files(), Memo4, store::settingsPath(Win));
 }
 

@@ -1,4 +1,4 @@
-// The settings and statistics file: seven lines addressed by index, loaded whole and saved whole, so that a
+// The settings and statistics file: the lines named in settings_lines.h, loaded whole and saved whole, so that a
 // line nobody replaced goes back byte for byte and a save never leaves a broken file behind.
 #include "store/settings_file.h"
 
@@ -16,20 +16,27 @@ void loadLines(platform::Files& files, platform::Lines& lines, const std::string
     lines = platform::Lines::fromBytes(files.read(path));
 }
 
-std::string readLine(const platform::Lines& lines, std::size_t i)
+std::string readLine(const platform::Lines& lines, SettingsLine line)
 {
-    return lines.line(i);
+    return lines.line(indexOf(line));
 }
 
-void replaceLine(platform::Lines& lines, std::size_t i, std::string text)
+void replaceLine(platform::Lines& lines, SettingsLine line, std::string_view text)
 {
-    lines.remove(i);
-    lines.insert(i, std::move(text));
+    lines.replace(indexOf(line), text);
 }
 
 void saveLines(platform::Files& files, const platform::Lines& lines, const std::string& path)
 {
     files.replace(path, lines.toBytes());
+}
+
+platform::Lines shippedLines()
+{
+    std::string bytes;
+    for (const SettingsLineRow& row : kSettingsLines)
+        bytes.append(row.shipped).append("\r\n");
+    return platform::Lines::fromBytes(bytes);
 }
 
 } // namespace store

@@ -1,11 +1,11 @@
-// The settings and statistics file: seven lines addressed by index, loaded whole and saved whole, so that a
-// line nobody replaced goes back byte for byte and a save never leaves a broken file behind.
+// The settings and statistics file: the lines named in settings_lines.h, loaded whole and saved whole, so that
+// a line nobody replaced goes back byte for byte and a save never leaves a broken file behind.
 #pragma once
 
 #include "core/files.h"
 #include "core/lines.h"
+#include "store/settings_lines.h"
 
-#include <cstddef>
 #include <string>
 
 namespace store {
@@ -17,14 +17,17 @@ std::string settingsPath(const std::string& programFolder);
 // and the list is then left as it was.
 void loadLines(platform::Files& files, platform::Lines& lines, const std::string& path);
 
-// Line i, or the empty text when the list has no line i.
-std::string readLine(const platform::Lines& lines, std::size_t i);
+// The line, or the empty text when the file was too short to have it.
+std::string readLine(const platform::Lines& lines, SettingsLine line);
 
-// Removes line i if the list has it and inserts the text at index i; with exactly i lines the text is appended.
-void replaceLine(platform::Lines& lines, std::size_t i, std::string text);
+// Replaces the line. Writers replace lines in the order of the file, so a short file grows to the length needed.
+void replaceLine(platform::Lines& lines, SettingsLine line, std::string_view text);
 
 // Writes all lines to the file, which is always either the old one or the new one, never a mix. The folder
 // is never created. "Cannot create file <path>" when it fails; the old file is then left as it was.
 void saveLines(platform::Files& files, const platform::Lines& lines, const std::string& path);
+
+// The lines of the file as the program ships it.
+platform::Lines shippedLines();
 
 } // namespace store

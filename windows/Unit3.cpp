@@ -15,6 +15,7 @@
 
 using platform::Choice;
 using platform::Font;
+using store::SettingsLine;
 
 namespace {
 
@@ -153,18 +154,18 @@ void TForm3::FormActivate()
     RichEdit1.loadFromFile(platform::joinPath(engine.Win, "setting/Help.rtf"));
     store::loadLines(application().files(), engine.Memo4, store::settingsPath(engine.Win));
     settingsRead_ = true;
-    Edit2.setText(store::readLine(engine.Memo4, 5));
-    Label12.setCaption(store::readLine(engine.Memo4, 0));
-    Label14.setCaption(store::readLine(engine.Memo4, 1));
-    Label16.setCaption(store::readLine(engine.Memo4, 2));
-    engine.Edit1 = store::readLine(engine.Memo4, 3);
+    Edit2.setText(store::readLine(engine.Memo4, SettingsLine::Currency));
+    Label12.setCaption(store::readLine(engine.Memo4, SettingsLine::GamesPlayed));
+    Label14.setCaption(store::readLine(engine.Memo4, SettingsLine::MoneyEarned));
+    Label16.setCaption(store::readLine(engine.Memo4, SettingsLine::MoneySpent));
+    engine.Edit1 = store::readLine(engine.Memo4, SettingsLine::Pace);
     for (int k = 1; k <= 5; ++k) {
         if (engine.Edit1 == paceText(k))
             pace(k).setChecked(true);
     }
-    engine.Edit1 = store::readLine(engine.Memo4, 4);
+    engine.Edit1 = store::readLine(engine.Memo4, SettingsLine::Sound);
     CheckBox1.setChecked(engine.Edit1 == "1");
-    Edit1.setText(store::readLine(engine.Memo4, 6));
+    Edit1.setText(store::readLine(engine.Memo4, SettingsLine::TicketPrice));
 }
 
 void TForm3::Button1Click()
@@ -175,20 +176,20 @@ void TForm3::Button1Click()
         application().terminate();
         return;
     }
-    store::replaceLine(engine.Memo4, 0, Label12.caption());
-    store::replaceLine(engine.Memo4, 1, Label14.caption());
-    store::replaceLine(engine.Memo4, 2, Label16.caption());
+    store::replaceLine(engine.Memo4, SettingsLine::GamesPlayed, Label12.caption());
+    store::replaceLine(engine.Memo4, SettingsLine::MoneyEarned, Label14.caption());
+    store::replaceLine(engine.Memo4, SettingsLine::MoneySpent, Label16.caption());
     // No choice made keeps the stored pace, whatever it is.
-    engine.Edit1 = store::readLine(engine.Memo4, 3);
+    engine.Edit1 = store::readLine(engine.Memo4, SettingsLine::Pace);
     for (int k = 1; k <= 5; ++k) {
         if (pace(k).checked())
             engine.Edit1 = paceText(k);
     }
-    store::replaceLine(engine.Memo4, 3, engine.Edit1);
+    store::replaceLine(engine.Memo4, SettingsLine::Pace, engine.Edit1);
     engine.Edit1 = CheckBox1.checked() ? "1" : "0";
-    store::replaceLine(engine.Memo4, 4, engine.Edit1);
-    store::replaceLine(engine.Memo4, 5, Edit2.text());
-    store::replaceLine(engine.Memo4, 6, Edit1.text());
+    store::replaceLine(engine.Memo4, SettingsLine::Sound, engine.Edit1);
+    store::replaceLine(engine.Memo4, SettingsLine::Currency, Edit2.text());
+    store::replaceLine(engine.Memo4, SettingsLine::TicketPrice, Edit1.text());
     store::saveLines(application().files(), engine.Memo4, store::settingsPath(engine.Win));
     application().terminate();
 }

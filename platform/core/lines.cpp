@@ -63,6 +63,12 @@ void Lines::insert(std::size_t i, std::string_view text)
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), store(text));
 }
 
+void Lines::replace(std::size_t i, std::string_view text)
+{
+    remove(i);
+    insert(i, text);
+}
+
 void Lines::add(std::string_view text)
 {
     lines_.push_back(store(text));

@@ -26,6 +26,10 @@ public:
     // Inserts before line i; i equal to count() appends. A larger i raises ListIndexError.
     void insert(std::size_t i, std::string_view text);
 
+    // Removes line i if there is one and inserts the text at i: with exactly i lines the text is appended,
+    // so lines replaced in rising order from 0 grow a short list to the length needed.
+    void replace(std::size_t i, std::string_view text);
+
     void add(std::string_view text);
     void clear();
 

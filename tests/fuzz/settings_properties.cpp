@@ -96,7 +96,7 @@ std::string roundTrip(const std::string& bytes, const char* what,
     if (!replaced)
         return {};
     for (std::size_t i = 0; i < replaced->size(); ++i)
-        store::replaceLine(lines, i, (*replaced)[i]);
+        lines.replace(i, (*replaced)[i]);
     store::saveLines(files, lines, kPath);
     const std::string saved = files.contents[kPath];
     std::vector<std::string> replacedBytes;
@@ -130,13 +130,13 @@ std::string settingsFileProperties(std::string_view view)
     if (lines.count() != pieces.size())
         return "loaded " + std::to_string(lines.count()) + " lines of " + std::to_string(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::string text = store::readLine(lines, i);
+        const std::string text = lines.line(i);
         if (!validUtf8(text) || text != platform::cp1251::toUtf8(pieces[i].bytes))
             return "line " + std::to_string(i) + " reads as '" + visible(text) + "'";
         if (pieces[i].bytes.find('\x98') == std::string::npos && throughTheDialog(pieces[i].bytes) != pieces[i].bytes)
             return "line '" + visible(pieces[i].bytes) + "' does not come back from UTF-8";
     }
-    if (store::readLine(lines, pieces.size()) != "")
+    if (lines.line(pieces.size()) != "")
         return "a line past the end is not empty";
 
     // Saved as loaded.
@@ -151,8 +151,11 @@ std::string settingsFileProperties(std::string_view view)
     problem = roundTrip(bytes, "a game end",
         [&](const platform::Lines& l) -> std::optional<std::vector<std::string>> {
             try {
-                return std::vector<std::string>{numbers.plus(store::readLine(l, 0), 1), store::readLine(l, 1),
-                                                numbers.sum(store::readLine(l, 2), store::readLine(l, 6))};
+                using store::SettingsLine;
+                return std::vector<std::string>{numbers.plus(store::readLine(l, SettingsLine::GamesPlayed), 1),
+                                                store::readLine(l, SettingsLine::MoneyEarned),
+                                                numbers.sum(store::readLine(l, SettingsLine::MoneySpent),
+                                                            store::readLine(l, SettingsLine::TicketPrice))};
             } catch (const platform::Error&) {
                 return std::nullopt; // the engine stops before it saves
             }
@@ -165,14 +168,16 @@ std::string settingsFileProperties(std::string_view view)
     return roundTrip(bytes, "the dialog's OK",
         [](const platform::Lines& l) -> std::optional<std::vector<std::string>> {
             std::vector<std::string> shown;
-            for (std::size_t i = 0; i < 7; ++i)
-                shown.push_back(i == 4 ? (store::readLine(l, 4) == "1" ? "1" : "0") : store::readLine(l, i));
+            for (const store::SettingsLineRow& row : store::kSettingsLines) {
+                const std::string text = store::readLine(l, row.line);
+                shown.push_back(row.line == store::SettingsLine::Sound ? (text == "1" ? "1" : "0") : text);
+            }
             return shown;
         },
         [&](const std::vector<std::string>& replaced) {
             std::vector<std::string> expected = replaced;
             for (std::size_t i = 0; i < expected.size(); ++i) {
-                if (i != 4)
+                if (i != store::indexOf(store::SettingsLine::Sound))
                     expected[i] = i < pieces.size() ? throughTheDialog(pieces[i].bytes) : "";
             }
             return expectedFile(expected, pieces);

@@ -58,8 +58,8 @@ protected:
 inline void saveStatistics(platform::Files& files, platform::Lines& lines, const std::string& path, const char* games,
                     const char* earned, const char* spent)
 {
-    store::replaceLine(lines, 0, games);
-    store::replaceLine(lines, 1, earned);
-    store::replaceLine(lines, 2, spent);
+    store::replaceLine(lines, store::SettingsLine::GamesPlayed, games);
+    store::replaceLine(lines, store::SettingsLine::MoneyEarned, earned);
+    store::replaceLine(lines, store::SettingsLine::MoneySpent, spent);
     store::saveLines(files, lines, path);
 }

@@ -87,7 +87,7 @@ TEST_F(SettingsFile, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileAndTheNextS
     write(old);
     platform::Lines lines;
     store::loadLines(files, lines, path);
-    store::replaceLine(lines, 0, "8");
+    store::replaceLine(lines, store::SettingsLine::GamesPlayed, "8");
 
     const pid_t child = ::fork();
     if (child == 0) {

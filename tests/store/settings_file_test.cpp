@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 TEST_F(SettingsFile, BytesThroughALoadAGameEndAndASave)
@@ -52,11 +54,11 @@ TEST_F(SettingsFile, LinesReadAsTheFileHasThemAndMissingOnesReadEmpty)
     write("05\n0\r\n0\r1500\r\n1\r\n\xF0\xF3\xE1");
     platform::Lines lines;
     store::loadLines(files, lines, path);
-    EXPECT_EQ(store::readLine(lines, 0), "05");
-    EXPECT_EQ(store::readLine(lines, 3), "1500");
-    EXPECT_EQ(store::readLine(lines, 5), "руб");
-    EXPECT_EQ(store::readLine(lines, 6), "");
-    EXPECT_EQ(store::readLine(lines, 100), "");
+    EXPECT_EQ(store::readLine(lines, store::SettingsLine::GamesPlayed), "05");
+    EXPECT_EQ(store::readLine(lines, store::SettingsLine::Pace), "1500");
+    EXPECT_EQ(store::readLine(lines, store::SettingsLine::Currency), "руб");
+    EXPECT_EQ(store::readLine(lines, store::SettingsLine::TicketPrice), "");
+    EXPECT_EQ(lines.line(100), "");
 }
 
 TEST_F(SettingsFile, ANumberIsRewrittenOnlyOnceAComputationTouchedIt)
@@ -68,7 +70,7 @@ TEST_F(SettingsFile, ANumberIsRewrittenOnlyOnceAComputationTouchedIt)
     EXPECT_EQ(read().substr(0, 4), "05\r\n");
 
     const platform::TextNumbers numbers;
-    store::replaceLine(lines, 0, numbers.plus(store::readLine(lines, 0), 1));
+    store::replaceLine(lines, store::SettingsLine::GamesPlayed, numbers.plus(store::readLine(lines, store::SettingsLine::GamesPlayed), 1));
     store::saveLines(files, lines, path);
     EXPECT_EQ(read().substr(0, 3), "6\r\n");
 }
@@ -114,7 +116,7 @@ TEST_F(SettingsFile, ASaveThatFailsLeavesTheOldFileIntact)
     write(old);
     platform::Lines lines;
     store::loadLines(files, lines, path);
-    store::replaceLine(lines, 0, "8");
+    store::replaceLine(lines, store::SettingsLine::GamesPlayed, "8");
 
     // A full disk or any other failure at the last moment.
     files.beforeRename = [] { throw std::runtime_error("disk full"); };
@@ -125,11 +127,21 @@ TEST_F(SettingsFile, ASaveThatFailsLeavesTheOldFileIntact)
 
 }
 
-TEST_F(SettingsFile, ReplacingGrowsAShortListInRisingOrder)
+TEST_F(SettingsFile, ReplacingEveryLineInTheOrderOfTheFileGrowsAShortList)
 {
     platform::Lines lines{"a", "b", "c"};
-    for (std::size_t i = 0; i < 7; ++i)
-        store::replaceLine(lines, i, std::to_string(i));
+    for (const store::SettingsLineRow& row : store::kSettingsLines)
+        store::replaceLine(lines, row.line, std::to_string(store::indexOf(row.line)));
     EXPECT_EQ(lines.count(), 7u);
     EXPECT_EQ(lines.text(), "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+}
+
+TEST_F(SettingsFile, TheShippedFileHoldsTheLinesOfTheTable)
+{
+    // The file installed beside the program is data, the table is code: they must not drift apart.
+    const std::string shipped = store::shippedLines().toBytes();
+    EXPECT_EQ(shipped, "0\r\n0\r\n0\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
+    std::ifstream file(VARNIKA_SOURCE_DATA "/setting/mfz.dat", std::ios::binary);
+    ASSERT_TRUE(file) << VARNIKA_SOURCE_DATA "/setting/mfz.dat";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), shipped);
 }

@@ -25,6 +25,7 @@
 #include "qt/qt_painter.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "store/settings_file.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -171,7 +172,9 @@ int main(int argc, char** argv)
         // A program folder of its own, so that with --run the engine plays real games (sound off, pace 1500).
         const std::filesystem::path folder = std::filesystem::path(scratch) / "program";
         std::filesystem::create_directories(folder / "setting");
-        std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << "0\r\n0\r\n0\r\n1500\r\n0\r\n\xF0\xF3\xE1\r\n10\r\n";
+        platform::Lines settings = store::shippedLines();
+        store::replaceLine(settings, store::SettingsLine::Sound, "0");
+        std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << settings.toBytes();
         platform::Application application(loop, windows, silence, {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }});
         Program program(application);
         application.start();
