@@ -22,6 +22,6 @@ stage_windows_program_folder "$build" "$stage/Varnika"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION_QUAD="$quad" -DPROGRAM="$stage/Varnika" \
-  -DLICENSE="$stage/LICENSE.txt" -DICON="$build/platform/scr/varnika.ico" -DOUTFILE="$setup" \
+  -DLICENSE="$stage/LICENSE.txt" -DICON="$build/start/windows/varnika.ico" -DOUTFILE="$setup" \
   packaging/windows/varnika.nsi >&2
 echo "$setup"

@@ -1,5 +1,5 @@
 // The settings and statistics file: its bytes through loads, replaced lines and saves, and saves that fail.
-#include "settings_file_fixture.h"
+#include "store/settings_file_fixture.h"
 
 #include "core/errors.h"
 #include "core/text_number.h"

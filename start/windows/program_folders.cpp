@@ -1,5 +1,5 @@
 // The check that varnika.scr still stands in its own folder, before the program starts.
-#include "scr/program_folders.h"
+#include "start/windows/program_folders.h"
 
 #include "core/errors.h"
 #include "core/os_path.h"

@@ -1,6 +1,6 @@
 // The settings file on POSIX: saves as a user who is not root, a save killed half-way, what earlier saves left
 // behind, permissions and links kept, and nothing but a regular file read.
-#include "settings_file_fixture.h"
+#include "store/settings_file_fixture.h"
 
 #include "core/errors.h"
 

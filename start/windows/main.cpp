@@ -7,8 +7,8 @@
 #include "core/errors.h"
 #include "core/os_path.h"
 #include "core/user_settings.h"
-#include "scr/program_folders.h"
-#include "scr/program_sound.h"
+#include "mci/mci_audio.h"
+#include "start/windows/program_folders.h"
 #include "store/settings_file.h"
 #include "win32/gdi_paint_cache.h"
 #include "win32/last_error.h"
@@ -159,7 +159,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                 desktop->setDialogOwner(*owner);
             windows = std::move(desktop);
         }
-        ProgramSound sound;
+        platform::MciAudio sound;
         platform::Application::Environment environment{arguments, std::move(executable),
                                                         platform::FormatSettings::system()};
         if (previewWindows) {
@@ -173,7 +173,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         environment.files = platform::userSettingsFiles(
             std::move(environment.files), store::settingsPath(platform::fromOsPath(environment.executable.parent_path())));
         environment.printError = logError;
-        platform::Application application(loop, *windows, sound.audio(), std::move(environment));
+        platform::Application application(loop, *windows, sound, std::move(environment));
         if (previewWindows)
             previewWindows->onHostGone([&application] { application.terminate(); });
         const int code = runProgram(application);
