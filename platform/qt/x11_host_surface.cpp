@@ -49,6 +49,62 @@ std::string hex(unsigned long window)
 
 } // namespace
 
+// Memory shared with the X server for the canvas: the segment, attached on both sides, and the image that
+// describes it to Xlib. What was set up is let go in the reverse order, however far the setting up came.
+struct X11HostSurface::SharedCanvas {
+    SharedCanvas(Display* display, Visual* visual, int depth, int width, int height) : display_(display)
+    {
+        image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_,
+                                static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!image)
+            return;
+        segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height),
+                                IPC_CREAT | 0600);
+        if (segment_.shmid < 0)
+            return;
+        void* address = shmat(segment_.shmid, nullptr, 0);
+        if (address != reinterpret_cast<void*>(-1)) {
+            segment_.shmaddr = image->data = static_cast<char*>(address);
+            attachedHere_ = true;
+            segment_.readOnly = True;
+            lastXError() = 0;
+            attachedThere_ = XShmAttach(display, &segment_);
+            XSync(display, False);
+            attachedThere_ = attachedThere_ && lastXError() == 0;
+        }
+        // Marked for removal now: it goes when the server and we have both let it go, even after a crash.
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+    }
+
+    ~SharedCanvas()
+    {
+        if (attachedThere_) {
+            XShmDetach(display_, &segment_);
+            XSync(display_, False);
+        }
+        if (attachedHere_)
+            shmdt(segment_.shmaddr);
+        if (image) {
+            image->data = nullptr; // the segment's, not Xlib's to free
+            XDestroyImage(image);
+        }
+    }
+
+    SharedCanvas(const SharedCanvas&) = delete;
+    SharedCanvas& operator=(const SharedCanvas&) = delete;
+
+    // Whether both sides see the memory, so that the server can be sent parts of it.
+    bool ready() const { return attachedThere_; }
+
+    XImage* image = nullptr;
+
+private:
+    Display* display_;
+    XShmSegmentInfo segment_{};
+    bool attachedHere_ = false;
+    bool attachedThere_ = false;
+};
+
 X11HostSurface::X11HostSurface(std::optional<std::uint32_t> window)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -103,45 +159,18 @@ void X11HostSurface::placeCanvas(const Rect& area)
 
 void X11HostSurface::makeCanvas()
 {
-    dropCanvas();
-    canvas_.reset(); // before the next one is made: never two at once
+    dropCanvas(); // before the next one is made: never two at once
     const int width = std::max(canvasArea_.width, 1), height = std::max(canvasArea_.height, 1);
-    Display* display = asDisplay(display_);
     if (completionEvent_ >= 0) {
-        auto* segment = new XShmSegmentInfo{};
-        XImage* image = XShmCreateImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap,
-                                        nullptr, segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        bool attached = false;
-        if (image) {
-            segment->shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height),
-                                    IPC_CREAT | 0600);
-            if (segment->shmid >= 0) {
-                segment->shmaddr = image->data = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
-                segment->readOnly = True;
-                lastXError() = 0;
-                attached = segment->shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, segment);
-                XSync(display, False);
-                attached = attached && lastXError() == 0;
-                // Marked for removal now: it goes when the server and we have both let it go, even after a crash.
-                shmctl(segment->shmid, IPC_RMID, nullptr);
-            }
-        }
-        if (attached) {
-            sharedImage_ = image;
-            sharedSegment_ = segment;
-            canvas_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(image->data), width, height, image->bytes_per_line,
-                                               QImage::Format_RGB32);
+        auto shared = std::make_unique<SharedCanvas>(asDisplay(display_), static_cast<Visual*>(visual_), depth_, width, height);
+        if (shared->ready()) {
+            canvas_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(shared->image->data), width, height,
+                                               shared->image->bytes_per_line, QImage::Format_RGB32);
             canvas_->fill(Qt::black);
+            shared_ = std::move(shared);
             return;
         }
         // A server on another machine cannot share our memory: the pixels go over the connection.
-        if (segment->shmaddr && segment->shmaddr != reinterpret_cast<char*>(-1))
-            shmdt(segment->shmaddr);
-        if (image) {
-            image->data = nullptr;
-            XDestroyImage(image);
-        }
-        delete segment;
         completionEvent_ = -1;
     }
     canvas_ = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
@@ -150,21 +179,11 @@ void X11HostSurface::makeCanvas()
 
 void X11HostSurface::dropCanvas()
 {
-    if (!sharedImage_)
-        return;
-    finishSending();
-    Display* display = asDisplay(display_);
-    auto* segment = static_cast<XShmSegmentInfo*>(sharedSegment_);
-    auto* image = static_cast<XImage*>(sharedImage_);
-    XShmDetach(display, segment);
-    XSync(display, False);
+    if (shared_)
+        finishSending();
+    // The picture over the shared memory goes before the memory.
     canvas_.reset();
-    shmdt(segment->shmaddr);
-    image->data = nullptr;
-    XDestroyImage(image);
-    delete segment;
-    sharedImage_ = nullptr;
-    sharedSegment_ = nullptr;
+    shared_.reset();
 }
 
 void X11HostSurface::finishSending()
@@ -199,9 +218,9 @@ void X11HostSurface::put(const Rect& rect)
     const QImage& picture = *canvas_;
     // The same rectangle in the canvas's own pixels.
     const int sourceLeft = r.left - canvasArea_.left, sourceTop = r.top - canvasArea_.top;
-    if (sharedImage_) {
+    if (shared_) {
         // The server reads the pixels from our shared memory and says when it has.
-        XShmPutImage(asDisplay(display_), window_, static_cast<GC>(gc_), static_cast<XImage*>(sharedImage_), sourceLeft,
+        XShmPutImage(asDisplay(display_), window_, static_cast<GC>(gc_), shared_->image, sourceLeft,
                      sourceTop, r.left, r.top, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), True);
         ++sendsInFlight_;
         return;

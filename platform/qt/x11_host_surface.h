@@ -64,10 +64,10 @@ private:
     Size size_;
     Rect canvasArea_;
     std::unique_ptr<QImage> canvas_;
-    // Shared with the X server: the segment's image (XImage*) and its description (XShmSegmentInfo*); none
-    // when the server cannot share memory with us (a display on another machine).
-    void* sharedImage_ = nullptr;
-    void* sharedSegment_ = nullptr;
+    // The canvas's memory shared with the X server; none when the server cannot share memory with us (a display
+    // on another machine).
+    struct SharedCanvas;
+    std::unique_ptr<SharedCanvas> shared_;
     int completionEvent_ = -1;
     int sendsInFlight_ = 0;
     // Without shared memory: the rows of the part being sent, laid out as the request wants them.
