@@ -20,10 +20,12 @@ COLORREF toColorRef(Color color)
 
 GdiPainter::GdiPainter(HDC dc, GdiPaintCache& cache) : dc_(dc), cache_(cache)
 {
-    savedState_ = SaveDC(dc_);
+    // The one step that can fail comes first: a constructor that throws runs no destructor, so nothing of the
+    // caller's device context may have been changed by then.
     source_ = CreateCompatibleDC(dc_);
     if (!source_)
         throwLastError("CreateCompatibleDC");
+    savedState_ = SaveDC(dc_);
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     oldFont_ = GetCurrentObject(dc_, OBJ_FONT);
