@@ -10,5 +10,17 @@ args=("$@")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
   exec build/program/varnika "${args[@]}"
 fi
-echo "No display: running on a virtual one (Xvfb, 1024x768); stop it with Ctrl+C."
-exec xvfb-run -a -s "-screen 0 1024x768x24" build/program/varnika "${args[@]}"
+
+# No display: a virtual one, whose number the server picks and tells.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+read -r -t 10 -u "$fd" number || { echo "Xvfb did not start" >&2; exit 1; }
+cat <<TEXT
+No display: Varnika runs on a virtual one (Xvfb, 1024x768, display :$number), unseen.
+It prints a line as each game ends: the first after about two minutes at the shipped pace of 1.5 s a barrel.
+To see the table meanwhile, from another shell (ImageMagick):  DISPLAY=:$number import -window root table.png
+Ctrl+C ends it.
+TEXT
+DISPLAY=:$number build/program/varnika "${args[@]}"
