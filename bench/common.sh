@@ -1,10 +1,11 @@
 # What the benchmark scripts share, sourced by them: the Release build, a private scratch folder cleaned up
 # at exit, virtual displays, the program's folder, and the CPU time of a process over all its threads.
 
-# Builds the targets given in Release into build-release/.
+# Builds the targets given in Release into build-release/, with the report of the first complete frame that only
+# the benchmark's build has.
 build_release() {
   bash scripts/install-deps.sh
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARNIKA_REPORT_FIRST_FRAME=ON >/dev/null
   cmake --build build-release --target "$@" >/dev/null
 }
 

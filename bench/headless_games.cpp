@@ -8,7 +8,7 @@
 //     save-us <n>                  what one such replacement costs by itself
 #include "app/program.h"
 #include "core/application.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/memory_files.h"
 #include "headless/recording_audio.h"

@@ -20,6 +20,7 @@ program_folder
 # Runs one program for the measuring time; prints "first-frame-ms cpu-percent peak-rss-mb".
 measure() {
   settings_at_pace 1500
+  # The benchmark's build of the screensaver reports its first frame as it was built to; the floor, when asked.
   start_measured env VARNIKA_REPORT_FIRST_FRAME=1 "$@" 2>"$work/stderr"
   local frame=""
   for ((i = 0; i < 400; i++)); do

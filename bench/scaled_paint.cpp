@@ -11,7 +11,7 @@
 #include "core/view_damage.h"
 #include "core/viewport.h"
 #include "core/viewport_painter.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
 #include "qt/fonts.h"

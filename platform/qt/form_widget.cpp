@@ -16,8 +16,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <chrono>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -28,8 +26,6 @@ FormWidget::FormWidget(Form& form, EventLoop& loop, PaintCache& cache, const Tab
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    // The benchmark asks when the first frame was complete.
-    reportFirstFrame_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
     setFocusPolicy(Qt::StrongFocus);
     formChanged();
 }
@@ -149,12 +145,8 @@ void FormWidget::paintEvent(QPaintEvent* event)
         ViewportPainter elementPainter(device, viewport());
         paintForm(elementPainter, form_, entries_.of(form_), places, viewport().visibleArea());
     }
-    if (reportFirstFrame_ && isVisible()) {
-        reportFirstFrame_ = false;
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "first-frame %lld\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-    }
+    if (isVisible())
+        firstFrame_.painted();
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 // The window of one form: paints its elements bottom to top and hands keys and mouse events to the form.
 #pragma once
 
+#include "core/first_frame_report.h"
 #include "core/form.h"
 #include "core/paint_plan.h"
 #include "core/view_damage.h"
@@ -63,7 +64,7 @@ private:
     // Keys pressed while this window had the keyboard.
     QSet<int> keysDown_;
     bool syncing_ = false;
-    bool reportFirstFrame_ = false;
+    FirstFrameReport firstFrame_;
 };
 
 } // namespace platform

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QUrl>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -25,8 +24,6 @@ HostedWindowSystem::HostedWindowSystem(EventLoop& loop, std::optional<std::uint3
       metrics_(cache_.captions()),
       screen_([this](const Rect& windowRect) { damage(windowRect); })
 {
-    // The benchmark asks when the first frame was complete.
-    reportFirstFrame_ = qEnvironmentVariableIsSet("VARNIKA_REPORT_FIRST_FRAME");
     QObject::connect(&hostNews_, &QSocketNotifier::activated, [this] { hearHost(); });
     fit();
     loop_.post([this] { hearHost(); });
@@ -114,12 +111,7 @@ void HostedWindowSystem::paintDamage()
     for (const Rect& place : places)
         surface_.put(place);
     surface_.flush();
-    if (reportFirstFrame_) {
-        reportFirstFrame_ = false;
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "first-frame %lld\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-    }
+    firstFrame_.painted();
     // The replies to what was sent may have brought the host's news into Xlib's queue, where the connection's
     // descriptor no longer shows it.
     hearHost();

@@ -2,6 +2,7 @@
 // program's screens painted into it together, no window of our own, no box and no input.
 #pragma once
 
+#include "core/first_frame_report.h"
 #include "core/hosted_screen.h"
 #include "core/window_system.h"
 #include "qt/fonts.h"
@@ -64,7 +65,7 @@ private:
     std::vector<Rect> damage_;
     bool paintPosted_ = false;
     HostedScreen screen_;
-    bool reportFirstFrame_ = false;
+    FirstFrameReport firstFrame_;
     std::function<void()> hostGone_;
 };
 

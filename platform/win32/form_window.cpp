@@ -12,9 +12,7 @@
 #include "winapi/utf16.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -73,8 +71,6 @@ FormWindow::FormWindow(Form& form, EventLoop& loop, GdiPaintCache& cache, HWND o
     : form_(form), loop_(loop), cache_(cache)
 {
     registerFormClass(&FormWindow::procedure);
-    // The benchmark asks when the first frame was complete.
-    reportFirstFrame_ = std::getenv("VARNIKA_REPORT_FIRST_FRAME") != nullptr;
     hwnd_ = CreateWindowExW(formWindowExStyle(form), kFormWindowClass, L"", formWindowStyle(form), 0, 0, 0, 0, owner,
                             nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_)
@@ -218,12 +214,8 @@ void FormWindow::paint()
         DeleteDC(scratchDc);
     }
     EndPaint(hwnd_, &ps);
-    if (reportFirstFrame_ && IsWindowVisible(hwnd_)) {
-        reportFirstFrame_ = false;
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "first-frame %lld\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-    }
+    if (IsWindowVisible(hwnd_))
+        firstFrame_.painted();
 }
 
 void FormWindow::paintBand(HDC dc, HDC scratchDc, const std::vector<PaintEntry>& entries, const Rect& band)

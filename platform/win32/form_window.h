@@ -2,6 +2,7 @@
 // small scratch bitmap and copied to the screen whole, so nothing flickers; keys and the mouse handed to the form.
 #pragma once
 
+#include "core/first_frame_report.h"
 #include "core/form.h"
 #include "core/paint_plan.h"
 #include "core/view_damage.h"
@@ -64,7 +65,7 @@ private:
     POINT lastPointer_{-1, -1};
     CursorHoldRefresh cursorHold_;
     bool syncing_ = false;
-    bool reportFirstFrame_ = false;
+    FirstFrameReport firstFrame_;
     // The form is drawn this many times its design size: the monitor's dots an inch over 96.
     double scale_ = 1.0;
     // What the forms' screen coordinates are to the device's: the primary monitor's scale, which the forms place

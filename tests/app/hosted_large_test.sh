@@ -67,15 +67,16 @@ close_window() {
 }
 
 # Starts the program into window $1, its standard error into $2; sets run to its id and waits for its first
-# frame.
+# frame, seen from outside: the window stands at the screen's corner, black until the program paints into it
+# (the table or the surround).
 start_run() {
-  VARNIKA_REPORT_FIRST_FRAME=1 "$varnika" --window-id "$1" >/dev/null 2>"$2" & run=$!
+  "$varnika" --window-id "$1" >/dev/null 2>"$2" & run=$!
   pids+=($run)
   local i
-  for ((i = 0; i < 600; i++)); do
-    grep -q '^first-frame' "$2" && return 0
+  for ((i = 0; i < 300; i++)); do
+    import -window root "$work/first.png" 2>/dev/null && [ "$(pixel "$work/first.png" 4 4)" != 000000 ] && return 0
     kill -0 "$run" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.2
   done
   fail "no first frame in $1: $(cat "$2")"
 }
@@ -177,7 +178,7 @@ expect_small "grown and shrunk"
 kill -TERM "$run"
 wait_exit "$run" 5
 [ "$rc" = 0 ] || fail "the resized run ended with $rc"
-grep -v -e '^first-frame' -e 'XDG_RUNTIME_DIR' "$work/resized.err" | grep . && fail "the resized run complained"
+grep -v -e 'XDG_RUNTIME_DIR' "$work/resized.err" | grep . && fail "the resized run complained"
 close_window
 
 # --- Runs started into each large window: memory and CPU time while they play, and what they show.

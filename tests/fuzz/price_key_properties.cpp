@@ -10,7 +10,7 @@
 #include "core/keys.h"
 #include "core/text_number.h"
 #include "core/utf8.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/memory_files.h"
 #include "headless/recording_audio.h"

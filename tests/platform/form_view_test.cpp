@@ -2,7 +2,7 @@
 #include "core/application.h"
 #include "core/element.h"
 #include "core/form.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
 

@@ -7,7 +7,7 @@
 #include "core/hosted_area.h"
 #include "core/hosted_screen.h"
 #include "core/viewport_painter.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
 

@@ -5,7 +5,7 @@
 #include "core/form.h"
 #include "core/hosted_screen.h"
 #include "core/monitor_mirrors.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
 

@@ -1,6 +1,6 @@
 // The timer rules and the virtual clock: order of events, period restarts, and nested loops.
 #include "core/timer.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 
 #include <gtest/gtest.h>
 

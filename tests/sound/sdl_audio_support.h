@@ -2,7 +2,7 @@
 // waiting for what the device's own thread does.
 #pragma once
 
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "sdl/sdl_audio.h"
 #include "sound_samples.h"
 

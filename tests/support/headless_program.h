@@ -3,7 +3,7 @@
 
 #include "core/application.h"
 #include "core/os_path.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
 #include "support/scoped_env.h"

@@ -4,7 +4,7 @@
 #include "app/program.h"
 #include "core/application.h"
 #include "core/os_path.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "engine/Unit2.h"
 #include "headless/headless_window_system.h"
 #include "headless/memory_files.h"

@@ -18,7 +18,7 @@
 #include "core/element.h"
 #include "core/hosted_area.h"
 #include "core/viewport.h"
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 #include "headless/headless_window_system.h"
 #include "headless/recording_audio.h"
 #include "qt/fonts.h"

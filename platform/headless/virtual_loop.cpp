@@ -1,5 +1,5 @@
 // A deterministic event loop on a virtual clock: timers fire in time order without waiting.
-#include "core/virtual_loop.h"
+#include "headless/virtual_loop.h"
 
 #include "core/timer.h"
 
