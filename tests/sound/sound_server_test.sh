@@ -95,8 +95,10 @@ run_program() {
     "$folder/program/varnika" /s >"$folder/stdout" 2>"$folder/stderr" &
   program=$!
   track $program
-  # The move caption "Ход: N" at (832, 544) changes once a move.
-  DISPLAY=:$display "$screen_changes" 832 544 100 24 "$seconds" >"$folder/moves.txt"
+  # The move caption "Ход: N" at (832, 544) changes once a move. The seconds count from the first time it
+  # changes (the window coming up), so that a start that a busy machine makes slow leaves as long a recording to
+  # judge; a program that shows nothing in a minute is watched no longer.
+  DISPLAY=:$display "$screen_changes" 832 544 100 24 "$seconds" 60 >"$folder/moves.txt"
   kill -TERM "$program"
   wait "$program"
   echo $? >"$folder/exit"
