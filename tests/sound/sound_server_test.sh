@@ -149,7 +149,13 @@ for run in "${runs[@]}"; do
   if [ "$sound" = 0 ]; then
     continue
   elif [ "$pace" = 1 ]; then
-    "$heard" draws "$folder/heard.raw" && pass "$name: every draw heard throughout" || fail "$name: draws not heard throughout"
+    # The draws seen: the move caption's bursts of changes, a draw's some eighty moves a few hundredths of a
+    # second apart, the games' result windows seconds apart (the window's coming up joins the first burst).
+    seen=$(awk '/^changes at/ { n = 0; for (i = 4; i <= NF; i++) { if (i == 4 || $i - $(i - 1) > 1) n++ } print n }'       "$folder/moves.txt")
+    if ((seen < 3)); then
+      fail "$name: only ${seen:-no} draws seen on the screen"
+    fi
+    "$heard" draws "$seen" "$folder/heard.raw" && pass "$name: every draw heard throughout ($seen seen)"       || fail "$name: draws not heard throughout ($seen seen)"
   else
     "$heard" pace "$pace" "$settle" "$folder/heard.raw" && pass "$name: one sound per move" || fail "$name: not one sound per move"
   fi
