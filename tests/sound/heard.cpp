@@ -1,9 +1,11 @@
 // Judges a recording of the program's sounds: `heard pace MS SETTLE FILE` for one sound per move at a pace of
-// MS milliseconds, from SETTLE seconds after the first sound to the last one; `heard draws SEEN FILE` for sound
-// through every draw at the fastest pace, SEEN draws having been seen on the screen; `heard sequence PATTERN FILE MS...` for hits ('h') and misses ('m') asked for
+// MS milliseconds, from SETTLE seconds after the first sound to the last one; `heard draws SEEN ENDED FILE` for
+// sound through every draw at the fastest pace, SEEN draws having been seen on the screen and the program having
+// ended ENDED seconds into the recording; `heard sequence PATTERN FILE MS...` for hits ('h') and misses ('m') asked for
 // at the times given, in milliseconds on the program's clock. Prints what it heard and what is wrong; exits with 1 when something is.
 #include "listening.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,10 +58,12 @@ int judgePace(double pace, double settle, const std::vector<float>& samples)
     return report(listening::checkPace(starts, listening::dropouts(samples), from, to, pace));
 }
 
-int judgeDraws(int seen, const std::vector<float>& samples)
+int judgeDraws(int seen, double ended, const std::vector<float>& samples)
 {
     tellDropouts(samples);
-    const double end = static_cast<double>(samples.size()) / listening::kRate;
+    // Where the program ended, which cuts its last draw short: the recording goes on after it for as long as a
+    // busy machine takes to stop the recorder.
+    const double end = std::min(ended, static_cast<double>(samples.size()) / listening::kRate);
     const std::vector<listening::Span> spans = listening::heardSpans(samples, 0.05);
     std::printf("heard (s):");
     for (const listening::Span& span : spans)
@@ -89,8 +93,8 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 4 && args[0] == "pace")
             return judgePace(std::atof(args[1].c_str()) / 1000.0, std::atof(args[2].c_str()), listening::readRaw(args[3]));
-        if (args.size() == 3 && args[0] == "draws")
-            return judgeDraws(std::atoi(args[1].c_str()), listening::readRaw(args[2]));
+        if (args.size() == 4 && args[0] == "draws")
+            return judgeDraws(std::atoi(args[1].c_str()), std::atof(args[2].c_str()), listening::readRaw(args[3]));
         if (args.size() >= 3 && args[0] == "sequence") {
             std::vector<double> asked;
             for (std::size_t i = 3; i < args.size(); ++i)
@@ -101,6 +105,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "heard: %s\n", error.what());
         return 2;
     }
-    std::fprintf(stderr, "usage: heard pace MS SETTLE FILE | heard draws SEEN FILE | heard sequence PATTERN FILE MS...\n");
+    std::fprintf(stderr, "usage: heard pace MS SETTLE FILE | heard draws SEEN ENDED FILE | heard sequence PATTERN FILE MS...\n");
     return 2;
 }

@@ -78,7 +78,7 @@ prepare() {
 # One run: the sink's monitor recorded from before the start, the program started as the screensaver with its
 # sound sent to that sink, the move caption watched, then the end.
 run_program() {
-  local name=$1 pace=$2 sound=$3 seconds=$4 folder display xvfb program recorder
+  local name=$1 pace=$2 sound=$3 seconds=$4 folder display xvfb program recorder recording_from
   prepare "$name" "$pace" "$sound"
   local sound_env=(PULSE_SINK="$name" SDL_AUDIODRIVER=pulseaudio)
   if [ "$name" = nodevice ]; then
@@ -90,6 +90,7 @@ run_program() {
     track $recorder
     # The recording runs once the sink has woken up for it.
     for ((i = 0; i < 60 && $(stat -c %s "$folder/heard.raw") == 0; i++)); do sleep 0.05; done
+    recording_from=$EPOCHREALTIME
   fi
   env -u SDL_AUDIODRIVER HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" DISPLAY=:"$display" "${sound_env[@]}" \
     "$folder/program/varnika" /s >"$folder/stdout" 2>"$folder/stderr" &
@@ -103,6 +104,8 @@ run_program() {
   wait "$program"
   echo $? >"$folder/exit"
   if [ -n "${recorder:-}" ]; then
+    # Where in the recording the program ended, in seconds (to the 50 ms of the wait for its first bytes).
+    awk -v a="$recording_from" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }' >"$folder/ended"
     sleep 0.3
     kill -TERM "$recorder"
     wait "$recorder"
@@ -155,7 +158,7 @@ for run in "${runs[@]}"; do
     if ((seen < 3)); then
       fail "$name: only ${seen:-no} draws seen on the screen"
     fi
-    "$heard" draws "$seen" "$folder/heard.raw" && pass "$name: every draw heard throughout ($seen seen)"       || fail "$name: draws not heard throughout ($seen seen)"
+    "$heard" draws "$seen" "$(cat "$folder/ended")" "$folder/heard.raw" && pass "$name: every draw heard throughout ($seen seen)"       || fail "$name: draws not heard throughout ($seen seen)"
   else
     "$heard" pace "$pace" "$settle" "$folder/heard.raw" && pass "$name: one sound per move" || fail "$name: not one sound per move"
   fi
