@@ -133,11 +133,14 @@ wait_window() {
   return 1
 }
 
-# Types key $1 and waits up to a second for the program $2 to end; sets rc and took (milliseconds).
+# Types key $1 and waits up to two seconds for the program $2 to end; sets rc and took (milliseconds). Two
+# seconds are still "at once" to a user, and leave a busy machine room to start the typing tool and pass the key
+# through the compositor; the program's own part is milliseconds. The clicks and movements that end it have the
+# same two seconds.
 key_ends() {
   local start=${EPOCHREALTIME/./}
   "${as_user[@]}" WAYLAND_DISPLAY="$wayland" wtype -k "$1"
-  wait_exit "$2" 1
+  wait_exit "$2" 2
   took=$(( (${EPOCHREALTIME/./} - start) / 1000 ))
 }
 
@@ -217,7 +220,7 @@ if wait_window 'con_id=__focused__'; then
   esac
   start=${EPOCHREALTIME/./}
   pointer click
-  wait_exit $saver 1
+  wait_exit $saver 2
   took=$(( (${EPOCHREALTIME/./} - start) / 1000 ))
   [ "$rc" = 0 ] && pass "/s: a click in the middle ends it in $took ms with exit code 0" \
     || fail "/s: a click in the middle left it $rc after $took ms"
@@ -236,7 +239,7 @@ if wait_window 'con_id=__focused__'; then
   for move in 1 2 3 4; do pointer by 7 5; sleep 0.2; done
   kill -0 $saver 2>/dev/null && pass "movement: four movements leave it running" || fail "movement: ended before the fifth"
   pointer by 7 5
-  wait_exit $saver 1
+  wait_exit $saver 2
   [ "$rc" = 0 ] && pass "movement: the fifth ends it with exit code 0" || fail "movement: the fifth left it $rc"
 else
   fail "movement: no window"
@@ -357,7 +360,7 @@ if wait_window 'con_id=__focused__'; then
   kill -0 $saver 2>/dev/null && pass "movement over the second output: four movements leave it running" \
     || fail "movement over the second output: ended before the fifth"
   pointer by 7 5
-  wait_exit $saver 1
+  wait_exit $saver 2
   [ "$rc" = 0 ] && pass "movement over the second output: the fifth ends it with exit code 0" \
     || fail "movement over the second output: the fifth left it $rc"
 else

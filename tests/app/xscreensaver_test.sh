@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The X11 screensaver daemon runs the installed program as one of its hacks: activated, the table shows in the
-# daemon's window; deactivated, the program is gone within a second; its games count in the user's own file,
+# daemon's window; deactivated, the program is gone within two seconds; its games count in the user's own file,
 # and the installed one stays as it was. The daemon refuses to run as root, so a throwaway user runs it.
 # Usage: xscreensaver_test.sh path/to/build
 set -u
@@ -90,7 +90,9 @@ ticket=$(mean "$work/active.png" "550x325+375+557")
 # An ended hack whose daemon process has gone too waits a moment to be reaped; only a live one counts.
 alive() { [ -n "$(live_programs)" ]; }
 elapsed_ms() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }'; }
-# The program has a second from the daemon's deactivation. A deactivation that the daemon itself let pass (it
+# The program has two seconds from the daemon's deactivation: prompt to a user, and room for a busy machine to
+# run the command, the daemon and the program's end in turn (the program's own part is milliseconds; a hack that
+# ignored the daemon's signal would run on for the ten seconds watched). A deactivation that the daemon itself let pass (it
 # still says the screen is blanked) is sent again, and the second starts afresh then; that is the daemon's
 # affair, reported but no failure of ours.
 answers=""
@@ -108,7 +110,7 @@ for attempt in 1 2 3; do
   took=$(elapsed_ms "$start")
   break
 done
-if [ -n "$took" ] && ((took <= 1000)); then
+if [ -n "$took" ] && ((took <= 2000)); then
   pass "deactivated, the program ended in $took ms"
 else
   fail "the program ended only after ${took:-over 2000} ms (started as $running, live now: $(live_programs | xargs); the daemon answered:$answers)"

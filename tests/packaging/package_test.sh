@@ -4,6 +4,10 @@
 # its changelog are true; apt installs it, dpkg finds its files as it put them, the program is hardened, the
 # desktop's validators accept what it installs, its copyright file puts it under MIT, and its links lead to the
 # program. The test removes it at the end.
+# It installs into this system, not into a throwaway root: that apt can install it at all is one of the checks
+# (its Depends resolved against the system's archive), and the installed program's libraries, the validators and
+# the manual page are read where a user's system has them. A varnika package found installed (a user's, or one
+# left by an earlier run) is kept and put back as it was (system_package.sh), so the test does not depend on it.
 # Usage: package_test.sh BUILD_FOLDER
 set -u
 build=$1

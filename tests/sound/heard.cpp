@@ -1,9 +1,11 @@
 // Judges a recording of the program's sounds: `heard pace MS SETTLE FILE` for one sound per move at a pace of
-// MS milliseconds, from SETTLE seconds after the first sound to the last one; `heard draws FILE` for sound through
-// every draw at the fastest pace; `heard sequence PATTERN FILE MS...` for hits ('h') and misses ('m') asked for
+// MS milliseconds, from SETTLE seconds after the first sound to the last one; `heard draws SEEN ENDED FILE` for
+// sound through every draw at the fastest pace, SEEN draws having been seen on the screen and the program having
+// ended ENDED seconds into the recording; `heard sequence PATTERN FILE MS...` for hits ('h') and misses ('m') asked for
 // at the times given, in milliseconds on the program's clock. Prints what it heard and what is wrong; exits with 1 when something is.
 #include "listening.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,10 +58,12 @@ int judgePace(double pace, double settle, const std::vector<float>& samples)
     return report(listening::checkPace(starts, listening::dropouts(samples), from, to, pace));
 }
 
-int judgeDraws(const std::vector<float>& samples)
+int judgeDraws(int seen, double ended, const std::vector<float>& samples)
 {
     tellDropouts(samples);
-    const double end = static_cast<double>(samples.size()) / listening::kRate;
+    // Where the program ended, which cuts its last draw short: the recording goes on after it for as long as a
+    // busy machine takes to stop the recorder.
+    const double end = std::min(ended, static_cast<double>(samples.size()) / listening::kRate);
     const std::vector<listening::Span> spans = listening::heardSpans(samples, 0.05);
     std::printf("heard (s):");
     for (const listening::Span& span : spans)
@@ -68,8 +72,10 @@ int judgeDraws(const std::vector<float>& samples)
     // A game at the fastest pace: the shuffles and the draw take a few tenths of a second, the result window
     // 2.5 s. The draw itself, some eighty moves of a little over a millisecond each, is heard for its tenth of
     // a second and the last sound's end: a miss rings out within 0.05 s. The first draw may wait up to two
-    // seconds for the server's first wake-up.
-    const listening::DrawRule rule{0.15, 2.6, 4.0, 2.0, static_cast<int>(end / 4.0)};
+    // seconds for the server's first wake-up. Every draw seen on the screen is heard, but the last, which the
+    // program's end may cut off before its first sound: counted by the screen, not by the recording's length,
+    // which a busy machine stretches past the program's end.
+    const listening::DrawRule rule{0.15, 2.6, 4.0, 2.0, seen - 1};
     return report(listening::checkDraws(spans, end, rule));
 }
 
@@ -87,8 +93,8 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 4 && args[0] == "pace")
             return judgePace(std::atof(args[1].c_str()) / 1000.0, std::atof(args[2].c_str()), listening::readRaw(args[3]));
-        if (args.size() == 2 && args[0] == "draws")
-            return judgeDraws(listening::readRaw(args[1]));
+        if (args.size() == 4 && args[0] == "draws")
+            return judgeDraws(std::atoi(args[1].c_str()), std::atof(args[2].c_str()), listening::readRaw(args[3]));
         if (args.size() >= 3 && args[0] == "sequence") {
             std::vector<double> asked;
             for (std::size_t i = 3; i < args.size(); ++i)
@@ -99,6 +105,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "heard: %s\n", error.what());
         return 2;
     }
-    std::fprintf(stderr, "usage: heard pace MS SETTLE FILE | heard draws FILE | heard sequence PATTERN FILE MS...\n");
+    std::fprintf(stderr, "usage: heard pace MS SETTLE FILE | heard draws SEEN ENDED FILE | heard sequence PATTERN FILE MS...\n");
     return 2;
 }

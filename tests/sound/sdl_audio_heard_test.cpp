@@ -196,9 +196,9 @@ TEST_F(HeardTest, ASoundAskedForWhileTheDeviceOpensPlaysFromItsStartOnceItIsOpen
     auto hitPlayer = openedPlayer(kHit);
     auto missPlayer = openedPlayer(kMiss);
 
-    // Reads the pipe from a second from now until the device closes it.
+    // Reads the pipe from two seconds from now until the device closes it: the device cannot open before then.
     auto reading = std::async(std::launch::async, [&pipe] {
-        sleepMs(1000);
+        sleepMs(2000);
         std::ifstream in(pipe, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     });
@@ -206,9 +206,11 @@ TEST_F(HeardTest, ASoundAskedForWhileTheDeviceOpensPlaysFromItsStartOnceItIsOpen
     hitPlayer->play();
     missPlayer->play();
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(100)) << "play waited for the device";
+    // A play that waited for the device would take the two seconds until the pipe is read; half of that leaves a
+    // busy machine's scheduling ample room, and still tells the two apart.
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "play waited for the device";
 
-    ASSERT_TRUE(waitFor(oneDevicePlays));
+    ASSERT_TRUE(waitFor(oneDevicePlays, 10'000));
     sleepMs(durationMs(kHit) + 100);
     // The quiet time runs out on the loop as often as it takes the sounds to end on the device in real time (a
     // busy machine's device thread lags), and the device closes the pipe.

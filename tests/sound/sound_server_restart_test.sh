@@ -15,7 +15,7 @@ source "$(dirname "$0")/../support/x_display.sh"
 # shellcheck source=../support/sound_server.sh
 source "$(dirname "$0")/../support/sound_server.sh"
 
-for tool in pulseaudio parec; do
+for tool in pulseaudio parec xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -55,11 +55,17 @@ env -u SDL_AUDIODRIVER PULSE_SINK=varnika SDL_AUDIODRIVER=pulseaudio "$work/prog
   >"$work/stdout" 2>"$work/stderr" &
 program=$!
 pids+=("$program")
-# The moves counted through the whole run, the restart included.
-"$screen_changes" 832 544 100 24 28 >"$work/moves.txt" &
+# The moves counted through the whole run, the restart included, from the program's first frame on.
+"$screen_changes" 832 544 100 24 28 60 >"$work/moves.txt" &
 watcher=$!
 pids+=("$watcher")
 
+# Nine seconds of sound before the restart, counted from the program's window: a start that a busy machine makes
+# slow leaves as much to judge.
+for ((i = 0; i < 600; i++)); do
+  [ -n "$(xdotool search --onlyvisible --pid "$program" 2>/dev/null)" ] && break
+  sleep 0.1
+done
 sleep 9
 # As a crash or a restart by the session leaves it: the server gone at once, its clients cut off.
 kill -KILL "$sound_server_pid"

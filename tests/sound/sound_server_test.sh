@@ -78,7 +78,7 @@ prepare() {
 # One run: the sink's monitor recorded from before the start, the program started as the screensaver with its
 # sound sent to that sink, the move caption watched, then the end.
 run_program() {
-  local name=$1 pace=$2 sound=$3 seconds=$4 folder display xvfb program recorder
+  local name=$1 pace=$2 sound=$3 seconds=$4 folder display xvfb program recorder recording_from
   prepare "$name" "$pace" "$sound"
   local sound_env=(PULSE_SINK="$name" SDL_AUDIODRIVER=pulseaudio)
   if [ "$name" = nodevice ]; then
@@ -90,17 +90,22 @@ run_program() {
     track $recorder
     # The recording runs once the sink has woken up for it.
     for ((i = 0; i < 60 && $(stat -c %s "$folder/heard.raw") == 0; i++)); do sleep 0.05; done
+    recording_from=$EPOCHREALTIME
   fi
   env -u SDL_AUDIODRIVER HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" DISPLAY=:"$display" "${sound_env[@]}" \
     "$folder/program/varnika" /s >"$folder/stdout" 2>"$folder/stderr" &
   program=$!
   track $program
-  # The move caption "Ход: N" at (832, 544) changes once a move.
-  DISPLAY=:$display "$screen_changes" 832 544 100 24 "$seconds" >"$folder/moves.txt"
+  # The move caption "Ход: N" at (832, 544) changes once a move. The seconds count from the first time it
+  # changes (the window coming up), so that a start that a busy machine makes slow leaves as long a recording to
+  # judge; a program that shows nothing in a minute is watched no longer.
+  DISPLAY=:$display "$screen_changes" 832 544 100 24 "$seconds" 60 >"$folder/moves.txt"
   kill -TERM "$program"
   wait "$program"
   echo $? >"$folder/exit"
   if [ -n "${recorder:-}" ]; then
+    # Where in the recording the program ended, in seconds (to the 50 ms of the wait for its first bytes).
+    awk -v a="$recording_from" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }' >"$folder/ended"
     sleep 0.3
     kill -TERM "$recorder"
     wait "$recorder"
@@ -147,7 +152,13 @@ for run in "${runs[@]}"; do
   if [ "$sound" = 0 ]; then
     continue
   elif [ "$pace" = 1 ]; then
-    "$heard" draws "$folder/heard.raw" && pass "$name: every draw heard throughout" || fail "$name: draws not heard throughout"
+    # The draws seen: the move caption's bursts of changes, a draw's some eighty moves a few hundredths of a
+    # second apart, the games' result windows seconds apart (the window's coming up joins the first burst).
+    seen=$(awk '/^changes at/ { n = 0; for (i = 4; i <= NF; i++) { if (i == 4 || $i - $(i - 1) > 1) n++ } print n }'       "$folder/moves.txt")
+    if ((seen < 3)); then
+      fail "$name: only ${seen:-no} draws seen on the screen"
+    fi
+    "$heard" draws "$seen" "$(cat "$folder/ended")" "$folder/heard.raw" && pass "$name: every draw heard throughout ($seen seen)"       || fail "$name: draws not heard throughout ($seen seen)"
   else
     "$heard" pace "$pace" "$settle" "$folder/heard.raw" && pass "$name: one sound per move" || fail "$name: not one sound per move"
   fi

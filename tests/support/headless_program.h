@@ -19,6 +19,14 @@
 #include <string>
 #include <vector>
 
+// The sources' data folder: the copy named by VARNIKA_TEST_DATA when the test runs as another user, who may not
+// reach the checkout, otherwise the one the build names.
+inline std::filesystem::path sourceDataFolder()
+{
+    const char* copy = std::getenv("VARNIKA_TEST_DATA");
+    return copy != nullptr && *copy != '\0' ? std::filesystem::path(copy) : std::filesystem::path(VARNIKA_SOURCE_DATA);
+}
+
 // A home folder of its own, so that instance locks of tests never meet a real program's or one another's, and
 // a program folder with its settings file.
 class TestFolders {
@@ -41,7 +49,7 @@ public:
             writeSettings(*settings);
         // The help text and the contact file lie beside the settings, as installed.
         for (const char* file : {"Help.rtf", "number.txt"})
-            std::filesystem::copy_file(std::filesystem::path(VARNIKA_SOURCE_DATA) / "setting" / file,
+            std::filesystem::copy_file(sourceDataFolder() / "setting" / file,
                                        program() / "setting" / file);
     }
     ~TestFolders() { std::filesystem::remove_all(root_); }
