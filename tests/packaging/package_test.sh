@@ -3,11 +3,10 @@
 # note it leaves is one that docs/packaging.md explains; it names the libraries the program needs, its size and
 # its changelog are true; apt installs it, dpkg finds its files as it put them, the program is hardened, the
 # desktop's validators accept what it installs, its copyright file puts it under MIT, and its links lead to the
-# program. The test removes it at the end.
-# It installs into this system, not into a throwaway root: that apt can install it at all is one of the checks
-# (its Depends resolved against the system's archive), and the installed program's libraries, the validators and
-# the manual page are read where a user's system has them. A varnika package found installed (a user's, or one
-# left by an earlier run) is kept and put back as it was (system_package.sh), so the test does not depend on it.
+# program. It installs into a private root (system_package.sh): apt resolves its Depends against the system's
+# archive and records, and the installed program's libraries, the validators and the manual page are read where
+# a user's system has them, but the system itself is never changed, and a varnika package it has is not in the
+# way.
 # Usage: package_test.sh BUILD_FOLDER
 set -u
 build=$1

@@ -1,12 +1,22 @@
-# Sourced by the tests that install Varnika's Debian package into this system. They need root (exit 77 without
-# it); they take turns on the machine, whichever checkout they come from; a varnika package that was installed
-# when one started is put back, as it was, when it ends.
+# Sourced by the tests that install Varnika's Debian package. They need root (exit 77 without it). Each runs in a
+# private root: its own mount namespace, with /usr, /etc and /var as layers over the system's (private_root.sh).
+# apt and dpkg there work on the system's real records and archive, and everything the test changes is gone when
+# it ends: a varnika package the machine has (a user's, or one from elsewhere) is neither in its way nor touched,
+# and two such tests never meet.
 # Sets work (a scratch folder, others may look into it); defines pass, fail, check, make_package, apt_get,
-# installed_version, and ends_with (commands for the exit, run before the package found is put back).
+# installed_version, and ends_with (commands for the exit).
 # The caller ends with: exit $((failures > 0))
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: installing a package needs root"
   exit 77
+fi
+if [ -z "${VARNIKA_PRIVATE_ROOT:-}" ]; then
+  layers=$(mktemp -d /tmp/varnika-private-root-XXXXXX)
+  status=0
+  unshare --mount --propagation private -- bash "$(dirname "${BASH_SOURCE[0]}")/private_root.sh" "$layers" \
+    bash "$0" "$@" || status=$?
+  rmdir "$layers"
+  exit "$status"
 fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -27,26 +37,9 @@ work=$(mktemp -d /tmp/varnika-package-test-XXXXXX)
 chmod 755 "$work"
 exit_steps=()
 ends_with() { exit_steps+=("$*"); }
-found_package=
-found_auto=
-found_selection=
 end_package_session() {
   local step
   for step in "${exit_steps[@]}"; do eval "$step"; done
-  if [ -n "$(installed_version)" ]; then
-    apt_get purge varnika >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; echo "FAIL: the test's package stays"; }
-  fi
-  if [ -n "$found_package" ]; then
-    if dpkg -i "$found_package" >"$work/restore.log" 2>&1; then
-      [ -n "$found_auto" ] && apt-mark auto varnika >/dev/null
-      echo "$found_selection" | dpkg --set-selections
-      echo "the varnika package found at the start is installed again: $(installed_version)"
-    else
-      cat "$work/restore.log"
-      echo "FAIL: the varnika package found at the start could not be put back; it is kept in $found_package"
-      return
-    fi
-  fi
   rm -rf "$work"
 }
 trap end_package_session EXIT
@@ -61,20 +54,8 @@ make_package() { # make_package FOLDER [CPACK ARGUMENTS...]: cpack's package fro
   echo "$package"
 }
 
-# One package test at a time on a machine, whichever checkout it comes from: they install the same package.
-exec {package_lock}>/run/lock/varnika-package-test.lock
-flock -w 600 "$package_lock" || { echo "FAIL: another package test kept the machine for ten minutes"; exit 1; }
-
-# A package installed already (a user's, or one left behind) is kept as it is now, files and marks, and removed
-# for the test: dpkg-repack rebuilds it from what is installed.
+# Whatever this system has installed of varnika is the system's: the test starts from none.
 if [ -n "$(installed_version)" ]; then
-  mkdir "$work/found"
-  if ! (cd "$work/found" && dpkg-repack varnika) >"$work/repack.log" 2>&1; then
-    cat "$work/repack.log"; echo "FAIL: the varnika package installed already could not be kept"; exit 1
-  fi
-  found_package=$(ls "$work"/found/varnika_*.deb)
-  found_auto=$(apt-mark showauto varnika)
-  found_selection=$(dpkg --get-selections varnika)
-  echo "a varnika package is installed already ($(installed_version)); it is kept and put back at the end"
+  echo "the system has varnika $(installed_version) installed; this test's private root removes it"
   apt_get purge varnika >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; echo "FAIL: cannot remove it"; exit 1; }
 fi
