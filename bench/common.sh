@@ -4,7 +4,7 @@
 # Builds the targets given in Release into build-release/, with the report of the first complete frame that only
 # the benchmark's build has.
 build_release() {
-  bash scripts/install-deps.sh
+  bash scripts/install-deps.sh test
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARNIKA_REPORT_FIRST_FRAME=ON >/dev/null
   cmake --build build-release --target "$@" >/dev/null
 }

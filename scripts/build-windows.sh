@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds for 64-bit Windows into build-windows/ (the screensaver varnika.scr with its
 # program folder in build-windows/program, and the tests), readies Wine's prefix, makes the zip and the setup for
-# users, runs the tests under Wine, and prints the zip's and the setup's paths last.
+# users, runs the tests under Wine, and prints the zip's and the setup's paths last. Its arguments go to ctest; with
+# --no-tests first, it stops before the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+run_tests=1
+if [ "${1:-}" = --no-tests ]; then
+  run_tests=0
+  shift
+fi
 bash scripts/install-deps.sh windows
 
 build=build-windows
@@ -51,6 +57,6 @@ fi
 # started it, and a test's display ends with the test, so a server kept for the next one would show its windows
 # nowhere. Each test program starts its own; the black-box tests keep one for their own length.
 status=0
-ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
+[ $run_tests = 0 ] || ctest --test-dir "$build" --output-on-failure --timeout 600 "$@" || status=$?
 [ -n "$zip" ] && echo "$zip" && echo "$setup"
 exit "$status"

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Varnika needs to build, run and test; packages already present are skipped.
-# With "windows" as its argument, it installs what the cross build for Windows needs instead.
+# Installs the Debian packages Varnika needs, by purpose; packages already present are skipped.
+#   run      (the default) what building and running the Linux program needs
+#   test     that, and what the Linux build's tests need
+#   package  that of run, and what makes the Debian package
+#   windows  what the cross build for Windows and its tests under Wine need
+# Several purposes may be given at once, so that a fresh machine fetches everything in one go.
 set -euo pipefail
 
-linux_packages=(
+# What building and running the Linux program needs.
+run_packages=(
   # build
   g++ cmake ninja-build pkg-config
   # toolkit, its own texts in Russian, the X11 calls for the cursor and the monitors, and the plugin for Wayland sessions
   qt6-base-dev qt6-translations-l10n libx11-dev libxext-dev libxrandr-dev qt6-wayland
+  # sound
+  libsdl2-dev
+  # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
+  # draws the barrels' digits in
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue
+  # the virtual display that scripts/run.sh plays on when there is no display
+  xvfb
+)
+
+# What the Linux build's tests add: the hosts they run the program on, and the checks of its package.
+test_packages=(
   # the comma locales for the number tests, compiled into the build folder
   locales
   # tests, and a sound server of their own to hear the program through
-  libgtest-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils
+  libgtest-dev xdotool x11-utils pulseaudio pulseaudio-utils
   # the X11 screensaver daemon that runs the program as its hack, a root window's colour, and screenshots
   xscreensaver x11-xserver-utils imagemagick
   # a real X server with monitors made and unmade at run time (RandR outputs of the dummy video driver)
@@ -19,14 +35,9 @@ linux_packages=(
   # a Wayland session for the tests: a compositor that runs headless, its screenshots, a virtual keyboard, and
   # the client library our virtual mouse speaks through
   sway grim wtype libwayland-dev
-  # fonts close to the program's own faces, each with the Cyrillic letters; the face the picture generator
-  # draws the barrels' digits in
-  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-paratype fonts-sil-andika-compact fonts-comic-neue
-  # sound
-  libsdl2-dev
   # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of the package and of what
-  # it installs; dpkg-repack keeps a varnika package found installed while the package tests use the machine
-  dpkg-dev lintian desktop-file-utils appstream libxml2-utils man-db dpkg-repack
+  # it installs
+  dpkg-dev lintian desktop-file-utils appstream libxml2-utils man-db
 )
 
 windows_packages=(
@@ -49,11 +60,17 @@ windows_packages=(
   zip unzip nsis
 )
 
-case "${1:-linux}" in
-  linux) packages=("${linux_packages[@]}") ;;
-  windows) packages=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 [linux|windows]" >&2; exit 2 ;;
-esac
+packages=()
+[ $# -gt 0 ] || set -- run
+for purpose in "$@"; do
+  case "$purpose" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    package) packages+=("${run_packages[@]}" dpkg-dev) ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|package|windows]..." >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

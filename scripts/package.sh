@@ -3,6 +3,7 @@
 # package with the binary stripped, and prints the package file's absolute path as the last line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh package
 bash scripts/build.sh
 cpack --config build/CPackConfig.cmake -B "$PWD/build/package" | tee build/package.log
 package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' build/package.log | tail -n 1)

@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/x_display.sh"
 source "$(dirname "$0")/../support/dummy_xorg.sh"
 
 for tool in Xorg xrandr xsetroot xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh test installs it)"; exit 1; }
 done
 [ "$(id -u)" = 0 ] || { echo "FAIL: only root may start Xorg with a configuration of its own"; exit 1; }
 

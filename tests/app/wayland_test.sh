@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/x_display.sh"
 source "$(dirname "$0")/../support/screen_colours.sh"
 
 for tool in sway swaymsg grim wtype Xvfb xdotool setpriv useradd userdel awk convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh test installs it)"; exit 1; }
 done
 
 work=$(mktemp -d /tmp/varnika-wayland-test-XXXXXX)

@@ -15,7 +15,7 @@ source "$(dirname "$0")/../support/sound_server.sh"
 # shellcheck source=../support/x_display.sh
 source "$(dirname "$0")/../support/x_display.sh"
 for tool in Xvfb parec; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh windows installs it)"; exit 1; }
 done
 
 work=$(mktemp -d /tmp/varnika-scr-heard-XXXXXX)

@@ -11,7 +11,7 @@ models=$4
 source "$(dirname "$0")/../support/sound_server.sh"
 
 for tool in parec; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh windows installs it)"; exit 1; }
 done
 
 work=$(mktemp -d /tmp/varnika-mci-heard-XXXXXX)

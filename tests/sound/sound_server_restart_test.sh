@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/x_display.sh"
 source "$(dirname "$0")/../support/sound_server.sh"
 
 for tool in pulseaudio parec xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh test installs it)"; exit 1; }
 done
 
 work=$(mktemp -d /tmp/varnika-sound-restart-XXXXXX)

@@ -12,7 +12,7 @@ sound_server_keepers=()
 start_sound_server() {
   local folder=$1
   shift
-  command -v pulseaudio >/dev/null || { echo "FAIL: pulseaudio is not installed (scripts/install-deps.sh installs it)"; return 1; }
+  command -v pulseaudio >/dev/null || { echo "FAIL: pulseaudio is not installed (scripts/install-deps.sh test installs it)"; return 1; }
   mkdir -p -m 700 "$folder" "$folder/home"
   local modules=(-L "module-native-protocol-unix auth-anonymous=1 socket=$folder/native")
   local sink
@@ -35,7 +35,7 @@ start_sound_server() {
 }
 
 keep_sink_awake() {
-  command -v pacat >/dev/null || { echo "FAIL: pacat is not installed (scripts/install-deps.sh installs it)"; return 1; }
+  command -v pacat >/dev/null || { echo "FAIL: pacat is not installed (scripts/install-deps.sh test installs it)"; return 1; }
   pacat --playback --device="$1" --format=s16le --rate=44100 --channels=1 --raw --latency-msec=20 </dev/zero &
   sound_server_keepers+=($!)
 }
