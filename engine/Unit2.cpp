@@ -7,12 +7,15 @@
 #include "core/os_path.h"
 #include "store/settings_file.h"
 #include "windows/Unit4.h"
+#include "windows/result_frame.h"
 #include "windows/Unit5.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string>
 
 using store::SettingsLine;
 
@@ -88,6 +91,7 @@ void TForm2::Button1Click()
     screen.Label4.setCaption("Потраченно денег: " + currency(E3));
     Edit1 = store::readLine(Memo4, SettingsLine::Pace);
     Timer3.setInterval(intervalOf(numbers_.value(Edit1)));
+    reportStart(Timer3.interval());
     Edit8 = store::readLine(Memo4, SettingsLine::Sound);
     E4 = store::readLine(Memo4, SettingsLine::TicketPrice);
 
@@ -253,6 +257,23 @@ std::string TForm2::showResult()
     auto window = std::make_unique<TForm5>(application_, forms_);
     window->showModal();
     return "проигрыш";
+}
+
+// Someone who started the screensaver from a shell, perhaps with no screen to watch it on, learns what plays and
+// where its statistics go; and, since the first game's line comes only as that game ends, when to expect it.
+void TForm2::reportStart(unsigned pace) const
+{
+    // A game ends at its 87th move at the latest, and no ticket is full sooner but by a rare chance; then the
+    // result window stands between it and the next.
+    const unsigned long long gameMs = 87ULL * pace + ResultFrame::kShownMilliseconds;
+    const unsigned long long seconds = (gameMs + 500) / 1000;
+    const std::string game = seconds >= 60 ? std::to_string(seconds / 60) + " мин " + std::to_string(seconds % 60) + " с"
+                                           : std::to_string(seconds) + " с";
+    const std::optional<std::string> statistics = application_.files().keptAt(store::settingsPath(Win));
+    application_.printLine("Заставка: папка программы " + Win + ", статистика "
+                           + (statistics ? "в " + *statistics : std::string("не сохраняется")) + ", бочонок каждые "
+                           + std::to_string(pace) + " мс, игра около " + game
+                           + "; строка о каждом тираже выходит по его окончании.");
 }
 
 void TForm2::reportGame(const std::string& outcome) const

@@ -87,6 +87,9 @@ private:
     void playSound(platform::MediaPlayer& player);
     // Shows the window of the game's end; tells how the game ended, for the run's report.
     std::string showResult();
+    // One line on standard output as the first game starts: where the run plays from and keeps its statistics,
+    // and how long a game lasts at its pace.
+    void reportStart(unsigned pace) const;
     // One line on standard output for each finished game: how it ended and the totals.
     void reportGame(const std::string& outcome) const;
     // All ninety barrels back in the pool, an empty order list and the countdown at its start.

@@ -15,7 +15,7 @@ ResultFrame::ResultFrame(platform::Application& application, std::string name, F
       Panel1(*this, "Panel1", {0, 0, 473, 241}, platform::colors::buttonFace),
       Image2(*this, "Image2", {4, 4, 465, 233}, &Panel1),
       Image1(*this, "Image1", {0, 0, 248, 100}, &Panel1),
-      Timer1(application.loop(), 2500, [this] { Timer1Timer(); }),
+      Timer1(application.loop(), kShownMilliseconds, [this] { Timer1Timer(); }),
       forms_(forms)
 {
     setBorderStyle(platform::BorderStyle::None);

@@ -17,6 +17,9 @@ class ResultFrame : public platform::Form {
 public:
     ResultFrame(platform::Application& application, std::string name, Forms& forms);
 
+    // How long the window stays between two games.
+    static constexpr unsigned kShownMilliseconds = 2500;
+
     platform::Panel Panel1;
     platform::Image Image2;   // the cream background
     platform::Image Image1;   // the logo

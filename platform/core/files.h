@@ -19,6 +19,9 @@ public:
     // Replaces the whole file, so that it is always either the old one or the new one, never a mix; the
     // folder is never created. "Cannot create file <path>" when it fails; the old file is then left as it was.
     virtual void replace(const std::string& path, const std::string& bytes) = 0;
+    // Where a replacement of path ends up on the disk, for telling the user where their file is: path itself, or
+    // the place it is redirected to; nothing when it is not kept there.
+    virtual std::optional<std::string> keptAt(const std::string& path) const { return path; }
 };
 
 // Files on the disk. A read takes only a regular file of at most kMaxFileBytes and never blocks. A replacement

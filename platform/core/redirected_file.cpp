@@ -26,4 +26,9 @@ void RedirectedFile::replace(const std::string& path, const std::string& bytes)
     readFrom_ = writeTo_;
 }
 
+std::optional<std::string> RedirectedFile::keptAt(const std::string& path) const
+{
+    return files_->keptAt(path == path_ ? writeTo_ : path);
+}
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "core/files.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,7 @@ public:
 
     std::string read(const std::string& path) override;
     void replace(const std::string& path, const std::string& bytes) override;
+    std::optional<std::string> keptAt(const std::string& path) const override;
 
 private:
     std::shared_ptr<Files> files_;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -20,6 +21,7 @@ public:
         return it != replaced_.end() ? it->second : store_->read(path);
     }
     void replace(const std::string& path, const std::string& bytes) override { replaced_[path] = bytes; }
+    std::optional<std::string> keptAt(const std::string&) const override { return std::nullopt; }
 
 private:
     std::shared_ptr<Files> store_;

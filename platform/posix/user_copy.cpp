@@ -47,4 +47,13 @@ void UserCopyFiles::replace(const std::string& path, const std::string& bytes)
         throw Error(failure, *reason);
 }
 
+std::optional<std::string> UserCopyFiles::keptAt(const std::string& path) const
+{
+    if (path != installedPath_)
+        return files_->keptAt(path);
+    if (!folder_)
+        return std::nullopt;
+    return fromOsPath(copy_);
+}
+
 } // namespace platform::posix

@@ -6,6 +6,7 @@
 #include "posix/file_descriptor.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::posix {
@@ -21,6 +22,8 @@ public:
 
     std::string read(const std::string& path) override;
     void replace(const std::string& path, const std::string& bytes) override;
+    // The copy; nothing when its place was refused, since no save then succeeds.
+    std::optional<std::string> keptAt(const std::string& path) const override;
 
     // The folder that holds the copy, for the lock that keeps two runs from counting into it at once; -1 when
     // the place was refused.

@@ -1,5 +1,6 @@
 // Whole games: the draw, the board, strip and chips, the result windows, the reset and the statistics.
 #include "engine_fixture.h"
+#include "headless/memory_files.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 
@@ -124,6 +125,12 @@ private:
     }
 };
 
+// What the run printed after its first line, which tells where it plays.
+std::vector<std::string> gameLines(const EngineFixture& f)
+{
+    return f.app.printed.empty() ? f.app.printed : std::vector<std::string>(f.app.printed.begin() + 1, f.app.printed.end());
+}
+
 } // namespace
 
 TEST(Game, ALossShowsTheThreeBarrelsNeverDrawnAndCountsTheGame)
@@ -140,8 +147,40 @@ TEST(Game, ALossShowsTheThreeBarrelsNeverDrawnAndCountsTheGame)
     EXPECT_EQ(f.screen.Label3.caption(), "Сыгранно игр: 1");
     EXPECT_EQ(f.screen.Label2.caption(), "Заработанно денег: 0 руб");
     EXPECT_EQ(f.screen.Label5.caption(), "Ход: 87");
-    EXPECT_EQ(f.app.printed, (std::vector<std::string>{
-                                 "Тираж 1: проигрыш. Сыгранно игр: 1, заработанно денег: 0 руб, потраченно денег: 10 руб"}));
+    EXPECT_EQ(gameLines(f), (std::vector<std::string>{
+                                "Тираж 1: проигрыш. Сыгранно игр: 1, заработанно денег: 0 руб, потраченно денег: 10 руб"}));
+}
+
+TEST(Game, TheRunStartsWithWhereItPlaysWhereTheStatisticsGoAndHowLongAGameLasts)
+{
+    struct Case {
+        const char* pace;
+        bool onDisk;
+        const char* statistics; // "" for the settings file itself
+        const char* game;
+    };
+    for (const Case& c : {Case{"1500", true, "", "2 мин 13 с"}, Case{"1", true, "", "3 с"},
+                          Case{"20000", true, "", "29 мин 3 с"}, Case{"1500", false, "не сохраняется", "2 мин 13 с"}}) {
+        SCOPED_TRACE(std::string(c.pace) + (c.onDisk ? " on the disk" : " in memory"));
+        HeadlessOptions options;
+        options.settings = std::string("0\r\n0\r\n0\r\n") + c.pace + "\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n";
+        auto inMemory = std::make_shared<platform::MemoryFiles>();
+        if (!c.onDisk)
+            options.files = inMemory;
+        HeadlessApplication app({"/S"}, options);
+        if (!c.onDisk)
+            inMemory->contents[platform::fromOsPath(app.folders.settingsFile())] = *options.settings;
+        Program program(app.application);
+        app.application.start();
+        app.loop.runFor(0);
+        const std::string statistics = *c.statistics ? c.statistics : "в " + platform::fromOsPath(app.folders.settingsFile());
+        ASSERT_FALSE(app.printed.empty());
+        EXPECT_EQ(app.printed.front(), "Заставка: папка программы " + platform::fromOsPath(app.folders.program())
+                                           + ", статистика " + statistics + ", бочонок каждые " + c.pace
+                                           + " мс, игра около " + c.game
+                                           + "; строка о каждом тираже выходит по его окончании.");
+        EXPECT_EQ(app.printed.size(), 1u);
+    }
 }
 
 TEST(Game, AWinPaysEightyEightMinusTheMoveTimesThePrice)
@@ -171,7 +210,7 @@ TEST(Game, AWinPaysEightyEightMinusTheMoveTimesThePrice)
         EXPECT_EQ(game.f.app.folders.readSettings(),
                   std::string("1\r\n") + c.earned + "\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
         // The run's report says the same in one line.
-        EXPECT_EQ(game.f.app.printed, (std::vector<std::string>{
+        EXPECT_EQ(gameLines(game.f), (std::vector<std::string>{
                                           "Тираж 1: выигрыш на " + std::to_string(c.move) + " ходу, " + c.earned
                                           + " руб. Сыгранно игр: 1, заработанно денег: " + c.earned
                                           + " руб, потраченно денег: 10 руб"}));

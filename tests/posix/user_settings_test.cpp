@@ -161,6 +161,10 @@ TEST_F(Installed, TheFirstStartCopiesTheInstalledFileByteForByteIntoPrivateFolde
     // Another file of the program folder is read where it lies.
     write(root_ / "other", "x");
     EXPECT_EQ(files->read((root_ / "other").string()), "x");
+
+    // The run tells the user where the statistics are: in the copy, not where the program is installed.
+    EXPECT_EQ(files->keptAt(installed().string()), own().string());
+    EXPECT_EQ(files->keptAt((root_ / "other").string()), (root_ / "other").string());
 }
 
 TEST_F(Installed, AUsersOwnCopyIsNeverOverwrittenByTheInstalledOne)
@@ -212,6 +216,7 @@ TEST_F(Installed, WithoutARoomForTheCopyTheGamesReadTheInstalledFileAndEverySave
         }
         EXPECT_EQ(files->read(installed().string()), kInstalled);
         EXPECT_EQ(contents(installed()), kInstalled);
+        EXPECT_EQ(files->keptAt(installed().string()), std::nullopt) << "no save is kept anywhere";
         if (noDataFolder)
             EXPECT_FALSE(fs::exists(data()));
         else

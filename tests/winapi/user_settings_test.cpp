@@ -92,6 +92,8 @@ TEST_F(WindowsUserSettings, AClosedProgramFolderKeepsTheUsersOwnCopyInTheDataFol
     files->replace(installed, "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
     EXPECT_EQ(bytesOf(own), "1\r\n0\r\n10\r\n1500\r\n1\r\n\xF0\xF3\xE1\r\n10\r\n");
     EXPECT_EQ(bytesOf(installedFile), kInstalled);
+    // The run tells the user where the statistics are: in the copy, not where the program is installed.
+    EXPECT_EQ(files->keptAt(installed), platform::fromOsPath(own));
 
     // A later run finds the copy and never overwrites it.
     const std::shared_ptr<platform::Files> later = platform::userSettingsFiles(disk, installed, data);
