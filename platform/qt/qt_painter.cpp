@@ -81,6 +81,16 @@ QPixmap smoothed(const QPixmap& picture, QSize size)
     return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
+// An opaque picture kept for the run at three bytes a pixel, as one read to be kept is.
+QPixmap atKeptDepth(const QPixmap& picture)
+{
+    if (picture.hasAlphaChannel() || picture.depth() != 32)
+        return picture;
+    QImage image = picture.toImage();
+    image.convertTo(QImage::Format_RGB888);
+    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+}
+
 std::size_t pixelBytes(const QPixmap& picture)
 {
     return static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) *
@@ -143,7 +153,8 @@ const QPixmap& PaintCache::scaled(const Picture& picture, bool transparent, QSiz
     const int factor = pictureFactor(scale, factorsOf(picture.resource));
     const QPixmap variant = factor == 1 ? QPixmap() : this->variant(picture.resource, transparent, factor);
     const bool fromVariant = !variant.isNull();
-    QPixmap result = fromVariant && variant.size() == size ? variant : smoothed(fromVariant ? variant : original, size);
+    QPixmap result = fromVariant && variant.size() == size ? atKeptDepth(variant)
+                                                           : smoothed(fromVariant ? variant : original, size);
     const std::size_t bytes = pixelBytes(result);
     return scaled_.insert(std::move(key), std::move(result), bytes);
 }

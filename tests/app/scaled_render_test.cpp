@@ -294,22 +294,25 @@ TEST_F(Variants, AnOpaquePictureTakesThreeBytesAPixelAndDrawsAndScalesAsFromFour
     }
 }
 
-TEST_F(Variants, AnOpaqueVariantTooLargeToKeepIsSmoothedAsFromFourBytesAPixel)
+TEST_F(Variants, AnOpaqueVariantTooLargeToKeepIsSmoothedAsFromFourBytesAPixelAndKeptAtThree)
 {
     // Read only to be smoothed (a background's variant, the size of the screen at its scale), it is never turned
-    // to 24 bits and back; the size made from it is kept at 24 bits.
+    // to 24 bits and back; the size made from it is kept at 24 bits, and so is the variant itself when it is
+    // exactly the size asked for (the scale 2).
     std::srand(11);
     const QImage variant = noiseOfSize(320, 240);
     ASSERT_TRUE(noiseOfSize(160, 120).save(folder.filePath("noise.png")));
     ASSERT_TRUE(variant.save(folder.filePath("noise@2x.png")));
     const platform::Picture picture{"noise", {160, 120}};
-    platform::PaintCache cache(folder.path() + "/");
-    const QSize size(225, 169); // the scale 1.40625
-    const QImage expected =
-        QPixmap::fromImage(variant).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
-    const QPixmap& scaled = cache.scaled(picture, false, size);
-    EXPECT_EQ(scaled.toImage().convertToFormat(expected.format()), expected);
-    EXPECT_EQ(scaled.depth(), 24);
+    for (const QSize size : {QSize(225, 169), QSize(320, 240)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        platform::PaintCache cache(folder.path() + "/");
+        const QImage expected =
+            QPixmap::fromImage(variant).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+        const QPixmap& scaled = cache.scaled(picture, false, size);
+        EXPECT_EQ(scaled.toImage().convertToFormat(expected.format()), expected);
+        EXPECT_EQ(scaled.depth(), 24);
+    }
 }
 
 // Painting and fonts need the toolkit's application for the whole run, and it must end before the toolkit's
