@@ -5,7 +5,8 @@
 //
 // A test program instantiates the suite with a type of its own system, System, that knows how the system does
 // what the rules are about. It gives:
-//   void link(const fs::path& to, const fs::path& at)    puts a link at `at` that leads to `to`
+//   bool link(const fs::path& to, const fs::path& at)    puts a link at `at` that leads to `to`; false when
+//                                                          the system makes none here (and nothing is at `at`)
 //   bool isLink(const fs::path& entry)                     whether the entry is a link itself
 //   void makeOld(const fs::path& entry)                    sets the entry's (a link's own) last write an hour back
 //   std::string accessOf(const fs::path& file)             what the user has set of the file's access, as text
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,6 +136,23 @@ std::string saveSummary(System& system, const fs::path& folder,
     for (const std::string& name : othersIn(setting))
         result += " " + name;
     return result;
+}
+
+// Whether the system lets the test make links in folder. Where it does not (Wine makes none), the cases with a
+// link are left out, and the test says so.
+template <class System>
+bool makesLinks(System& system, const fs::path& folder)
+{
+    const fs::path target = folder / "link-target";
+    const fs::path probe = folder / "link-probe";
+    writeBytes(target, "x");
+    const bool made = system.link(target, probe);
+    std::error_code error;
+    fs::remove(probe, error);
+    fs::remove(target, error);
+    if (!made)
+        std::printf("No link can be made here: the cases with a link are left out.\n");
+    return made;
 }
 
 template <class System>
@@ -255,6 +274,7 @@ TYPED_TEST_P(DiskFilesContract, OnlyOldRegularFilesNamedAsOurNewFilesAreCleanedU
     };
     const auto aFile = [](const fs::path& at) { writeBytes(at, "x"); };
     auto& disk = this->system;
+    const bool links = makesLinks(disk, this->root);
     std::vector<Left> left = {
         {"mfz.dat.new", aFile, true, true},
         {"mfz.dat.new-Ab12Cd", aFile, true, true},
@@ -267,12 +287,13 @@ TYPED_TEST_P(DiskFilesContract, OnlyOldRegularFilesNamedAsOurNewFilesAreCleanedU
          true, true},
         {"mfz.dat.new-young1", aFile, false, false},
         {"mfz.dat.new-Dir123", [](const fs::path& at) { fs::create_directory(at); }, true, false},
-        {"mfz.dat.new-Lnk123", [&](const fs::path& at) { disk.link(outside, at); }, true, false},
         {"mfz.dat.new-toolong", aFile, true, false},
         {"mfz.dat.new-ab.cd1", aFile, true, false},
         {"mfz.dat.old", aFile, true, false},
         {"other.dat.new", aFile, true, false},
     };
+    if (links)
+        left.push_back({"mfz.dat.new-Lnk123", [&](const fs::path& at) { disk.link(outside, at); }, true, false});
     // Whatever else the system lets stand under one of our names is not ours to remove.
     int other = 0;
     for (const FileEntry& entry : disk.otherEntries())
@@ -327,8 +348,11 @@ TYPED_TEST_P(DiskFilesContract, AFileTheUserMayNotWriteIsNotReplaced)
 {
     // The folder would let a rename go round the file's own access; the save does not.
     auto& disk = this->system;
+    const bool links = makesLinks(disk, this->root);
     for (const FileAccess& access : disk.readOnlyAccess()) {
         for (const bool behindALink : {false, true}) {
+            if (behindALink && !links)
+                continue;
             SCOPED_TRACE(std::string(access.name) + (behindALink ? " behind a link" : ""));
             const std::string said = disk.asUser([&](const fs::path& own) {
                 return saveSummary(disk, own, [&](const fs::path& saved) {
@@ -356,8 +380,11 @@ TYPED_TEST_P(DiskFilesContract, AFileTheUserMayNotWriteIsNotReplaced)
 TYPED_TEST_P(DiskFilesContract, ASaveKeepsTheFilesAccessAndTheLinkToTheFile)
 {
     const fs::path real = this->folder / "real.dat";
+    const bool links = makesLinks(this->system, this->root);
     for (const FileAccess& access : this->system.keptAccess()) {
         for (const bool behindALink : {false, true}) {
+            if (behindALink && !links)
+                continue;
             SCOPED_TRACE(std::string(access.name) + (behindALink ? " behind a link" : ""));
             const fs::path aimed = behindALink ? real : this->file;
             writeBytes(aimed, kOld);
@@ -431,9 +458,12 @@ TYPED_TEST_P(DiskFilesContract, OnlyARegularFileWithinTheLimitIsRead)
         {"a file over the caller's limit", there(fill(100)), 99, refused},
         {"a folder", there([at] { fs::create_directory(at); }), limit, refused},
         {"nothing", there([] {}), limit, refused},
-        {"a link to a file", there([&] { writeBytes(real, "0\r\n"); disk.link(real, at); }), limit, "read 3 bytes"},
-        {"a dangling link", there([&] { disk.link(this->folder / "nowhere", at); }), limit, refused},
     };
+    if (makesLinks(disk, this->root)) {
+        cases.push_back({"a link to a file", there([&] { writeBytes(real, "0\r\n"); disk.link(real, at); }), limit,
+                         "read 3 bytes"});
+        cases.push_back({"a dangling link", there([&] { disk.link(this->folder / "nowhere", at); }), limit, refused});
+    }
     for (const NotAFile& thing : disk.notFiles())
         cases.push_back({thing.name, [&, thing] { return thing.make(this->folder); }, limit, refused});
     for (const Case& c : cases) {

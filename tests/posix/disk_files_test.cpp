@@ -23,7 +23,11 @@ FileAccess mode(const char* name, mode_t bits)
 
 class PosixDisk {
 public:
-    void link(const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); }
+    bool link(const fs::path& to, const fs::path& at)
+    {
+        fs::create_symlink(to, at);
+        return true;
+    }
 
     bool isLink(const fs::path& entry) { return fs::is_symlink(entry); }
 

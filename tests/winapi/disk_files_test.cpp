@@ -34,13 +34,18 @@ public:
     WindowsDisk(const WindowsDisk&) = delete;
     WindowsDisk& operator=(const WindowsDisk&) = delete;
 
-    void link(const fs::path& to, const fs::path& at)
+    // Wine answers that the link is made and makes none; a link is only what the system then finds at the path.
+    bool link(const fs::path& to, const fs::path& at)
     {
         const DWORD kind = fs::is_directory(to) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
-        ASSERT_NE(::CreateSymbolicLinkW(at.wstring().c_str(), to.wstring().c_str(),
-                                        kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE),
-                  0)
-            << "no link at " << at.string() << ": error " << ::GetLastError();
+        const bool made = ::CreateSymbolicLinkW(at.wstring().c_str(), to.wstring().c_str(),
+                                                kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+                          != 0;
+        if (made && isLink(at))
+            return true;
+        std::error_code error;
+        fs::remove(at, error);
+        return false;
     }
 
     bool isLink(const fs::path& entry)
