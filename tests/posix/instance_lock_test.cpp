@@ -1,7 +1,9 @@
-// The per-user instance lock: one holder at a time, freed when the holder dies, kept where no other user can
-// reach it, and found in the same place whatever the session's variables say.
-#include "core/instance_lock.h"
+// The per-user instance lock on POSIX, a lock file: the rules every system's lock keeps, with the file left
+// behind by a holder that let go; and what only a lock file has: kept where no other user can reach it, found in
+// the same place whatever the session's variables say, and one for each machine that shares a home folder.
+#include "contracts/instance_lock_contract.h"
 
+#include "support/child_process.h"
 #include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -75,30 +77,71 @@ void killChild(pid_t child)
     ::waitpid(child, nullptr, 0);
 }
 
+// A lock file in a private folder of the test's own; another process is a forked child.
+class PosixLock {
+public:
+    PosixLock()
+    {
+        char pattern[] = "/tmp/varnika-lock-test-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        ::chmod(root_.c_str(), 0700);
+    }
+    ~PosixLock() { fs::remove_all(root_); }
+    PosixLock(const PosixLock&) = delete;
+    PosixLock& operator=(const PosixLock&) = delete;
+
+    std::string name(const char* what) const { return what; }
+
+    std::unique_ptr<InstanceLock> take(const std::string& name) const
+    {
+        return std::make_unique<InstanceLock>(name, folder());
+    }
+
+    class Holder {
+    public:
+        explicit Holder(pid_t child) : child_(child) {}
+        ~Holder() { kill(); }
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+        bool holding() const { return child_ > 0; }
+        void kill()
+        {
+            if (child_ > 0)
+                killChild(child_);
+            child_ = -1;
+        }
+
+    private:
+        pid_t child_;
+    };
+
+    Holder holdElsewhere(const std::string& name) const
+    {
+        return Holder(holdInChild([] { return true; }, [&] { return (new InstanceLock(name, folder()))->held(); }));
+    }
+
+    std::string tryElsewhere(const std::string& name) const
+    {
+        return inChild([&] { return std::string(InstanceLock(name, folder()).held() ? "held" : "refused"); });
+    }
+
+    // The lock file stays; only the system's lock on it went with its holder.
+    void expectLeftAfterRelease(const std::string& name) const
+    {
+        EXPECT_TRUE(fs::exists(folder() / InstanceLock::fileName(name)));
+    }
+
+private:
+    fs::path folder() const { return root_ / "locks"; }
+
+    fs::path root_;
+};
+
 } // namespace
 
-TEST_F(InstanceLockTest, ASecondHolderIsRefusedWhileTheFirstLives)
-{
-    auto first = std::make_unique<InstanceLock>("name", folder);
-    EXPECT_TRUE(first->held());
-    EXPECT_EQ(first->problem(), "");
-    EXPECT_FALSE(InstanceLock("name", folder).held());
-    EXPECT_TRUE(InstanceLock("another name", folder).held());
-
-    first.reset();
-    EXPECT_TRUE(InstanceLock("name", folder).held());
-}
-
-TEST_F(InstanceLockTest, AKilledHolderLeavesNoStaleLockBehind)
-{
-    const pid_t child = holdInChild([] { return true; }, [&] { return (new InstanceLock("name", folder))->held(); });
-    ASSERT_GT(child, 0);
-    EXPECT_FALSE(InstanceLock("name", folder).held());
-
-    killChild(child);
-    EXPECT_TRUE(fs::exists(lockFile()));
-    EXPECT_TRUE(InstanceLock("name", folder).held());
-}
+namespace instance_lock_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Posix, InstanceLockContract, PosixLock);
+} // namespace instance_lock_contract
 
 TEST_F(InstanceLockTest, TheFolderAndTheLockFileArePrivateToTheUser)
 {

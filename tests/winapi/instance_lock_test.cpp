@@ -1,6 +1,7 @@
-// The instance lock on Windows is the named mutex: a second holder, in this process or another, is refused
-// while the first lives, and the lock goes with its holder, killed or not.
-#include "core/instance_lock.h"
+// The instance lock on Windows is the named mutex: the rules every system's lock keeps, with the mutex gone once
+// its holder let go or was killed; and what only the mutex has: another kind of object under its name, and the
+// name every build of the program asks for.
+#include "contracts/instance_lock_contract.h"
 
 #include "app/only_one_program.h"
 #include "own_process.h"
@@ -41,43 +42,55 @@ int holdInChild(const std::string& name)
     return 0;
 }
 
+// The session's named mutex; another process is this test program started again.
+class SessionMutex {
+public:
+    std::string name(const char* what) const { return testName(what); }
+
+    std::unique_ptr<InstanceLock> take(const std::string& name) const { return std::make_unique<InstanceLock>(name); }
+
+    class Holder {
+    public:
+        explicit Holder(const std::string& name)
+            : process_(L"--hold " + std::wstring(name.begin(), name.end())),
+              holding_(process_.started() && process_.readLine() == "held")
+        {
+        }
+        bool holding() const { return holding_; }
+        void kill()
+        {
+            process_.kill();
+            holding_ = false;
+        }
+
+    private:
+        OwnProcess process_;
+        bool holding_;
+    };
+
+    Holder holdElsewhere(const std::string& name) const { return Holder(name); }
+
+    std::string tryElsewhere(const std::string& name) const
+    {
+        OwnProcess second(L"--hold " + std::wstring(name.begin(), name.end()));
+        if (!second.started())
+            return "not started";
+        const std::string said = second.readLine();
+        // A refused start ends by itself; a holder waits to be killed.
+        if (said == "refused" && second.exitCode() != 0)
+            return "refused, and then did not end well";
+        return said;
+    }
+
+    // Nothing: the system drops the mutex with the last handle to it.
+    void expectLeftAfterRelease(const std::string& name) const { EXPECT_FALSE(mutexExists(name)); }
+};
+
 } // namespace
 
-TEST(MutexLock, ASecondHolderInThisProcessIsRefusedWhileTheFirstLives)
-{
-    const std::string name = testName("same");
-    auto first = std::make_unique<InstanceLock>(name);
-    EXPECT_TRUE(first->held());
-    EXPECT_TRUE(first->problem().empty()) << first->problem();
-    EXPECT_FALSE(InstanceLock(name).held());
-    EXPECT_TRUE(InstanceLock(name + "-other").held());
-    first.reset();
-    EXPECT_FALSE(mutexExists(name));
-    EXPECT_TRUE(InstanceLock(name).held());
-}
-
-TEST(MutexLock, AHolderInAnotherProcessRefusesThisOneUntilItIsKilled)
-{
-    const std::string name = testName("other");
-    OwnProcess holder(L"--hold " + std::wstring(name.begin(), name.end()));
-    ASSERT_TRUE(holder.started());
-    ASSERT_EQ(holder.readLine(), "held");
-    EXPECT_FALSE(InstanceLock(name).held());
-    // Killed, it leaves nothing behind that could keep the next start out.
-    holder.kill();
-    EXPECT_TRUE(InstanceLock(name).held());
-}
-
-TEST(MutexLock, ThisProcessHoldingRefusesAnother)
-{
-    const std::string name = testName("mine");
-    const InstanceLock mine(name);
-    ASSERT_TRUE(mine.held());
-    OwnProcess second(L"--hold " + std::wstring(name.begin(), name.end()));
-    ASSERT_TRUE(second.started());
-    EXPECT_EQ(second.readLine(), "refused");
-    EXPECT_EQ(second.exitCode(), 0);
-}
+namespace instance_lock_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Windows, InstanceLockContract, SessionMutex);
+} // namespace instance_lock_contract
 
 TEST(MutexLock, AnotherKindOfObjectUnderTheNameCountsAsAnotherStart)
 {
