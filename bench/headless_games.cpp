@@ -7,11 +7,8 @@
 //                                  /dev/shm is there) after every game, as a real run does
 //     save-us <n>                  what one such replacement costs by itself
 #include "app/program.h"
-#include "core/application.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
+#include "headless/headless_program.h"
 #include "headless/memory_files.h"
-#include "headless/recording_audio.h"
 #include "store/settings_file.h"
 #include "windows/result_frame.h"
 
@@ -31,20 +28,16 @@ double playGames(const std::filesystem::path& program, std::shared_ptr<platform:
 {
     long games = 0;
     double elapsed = 0;
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows;
-    platform::RecordingAudio audio;
-    platform::Application application(loop, windows, audio,
-                                      {{"/S"}, program / "varnika", {}, [] { return 2026; }, std::move(files)});
-    windows.onShow = [&](platform::Form& form) {
+    platform::HeadlessProgram run({.environment = {{"/S"}, program / "varnika", {}, [] { return 2026; }, std::move(files)}});
+    run.windows.onShow = [&](platform::Form& form) {
         if (dynamic_cast<ResultFrame*>(&form))
             ++games;
     };
-    Program game(application);
-    application.start();
+    Program game(run.application);
+    run.application.start();
     const auto start = std::chrono::steady_clock::now();
     do {
-        loop.runFor(60'000);
+        run.loop.runFor(60'000);
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     } while (elapsed < seconds);
     return static_cast<double>(games) / elapsed;

@@ -5,15 +5,12 @@
 //   varnika_scaled_paint [moves]   (400 by default)
 #include "app/Unit1.h"
 #include "app/program.h"
-#include "core/application.h"
 #include "core/form.h"
 #include "core/paint_plan.h"
 #include "core/view_damage.h"
 #include "core/viewport.h"
 #include "core/viewport_painter.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
 #include "store/settings_file.h"
@@ -141,17 +138,15 @@ int main(int argc, char** argv)
     {
         platform::PaintCache cache;
         platform::QtTextMetrics metrics(cache.captions());
-        platform::VirtualLoop loop;
-        platform::HeadlessWindowSystem windows({1024, 768}, &metrics);
-        platform::RecordingAudio silence;
         const std::filesystem::path folder = std::filesystem::path(scratch) / "program";
         std::filesystem::create_directories(folder / "setting");
         platform::Lines settings = store::shippedLines();
         store::replaceLine(settings, store::SettingsLine::Sound, "0");
         std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << settings.toBytes();
-        platform::Application application(loop, windows, silence, {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }});
-        Program program(application);
-        application.start();
+        platform::HeadlessProgram run(
+            {.environment = {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }}, .metrics = &metrics});
+        Program program(run.application);
+        run.application.start();
         TForm1& table = *program.forms.Form1;
 
         std::vector<std::unique_ptr<Window>> shown;
@@ -166,7 +161,7 @@ int main(int argc, char** argv)
 
         for (int move = 0; move < moves;) {
             const std::string caption = table.Label5.caption();
-            loop.runFor(10);
+            run.loop.runFor(10);
             if (table.Label5.caption() == caption || table.Label5.caption().rfind("Ход: ", 0) != 0) {
                 // Not a move: the shuffles and the reset between games are painted but not counted.
                 for (auto& w : shown)

@@ -7,6 +7,7 @@
 #include "qt/fonts.h"
 #include "qt/qt_keys.h"
 #include "qt/qt_painter.h"
+#include "qt/qt_text.h"
 #include "qt/rich_text_document.h"
 
 #include <QApplication>
@@ -34,11 +35,6 @@ namespace {
 QRect toQRect(const Rect& r)
 {
     return {r.left, r.top, r.width, r.height};
-}
-
-QString toQString(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 void setTextColor(QWidget& widget, Color color)
@@ -149,7 +145,7 @@ private:
     {
         const std::string bytes = text.toStdString();
         const std::string_view line = Edit::firstLine(bytes);
-        for (char32_t key : QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toUcs4()) {
+        for (char32_t key : toQString(line).toUcs4()) {
             char32_t passed = 0;
             loop_.deliver([&] { passed = edit_.filter(key); });
             if (passed != 0 && passed != backspaceCharacter)

@@ -2,6 +2,8 @@
 // also carry Cyrillic; and text measured the way it is drawn.
 #include "qt/fonts.h"
 
+#include "qt/qt_text.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -104,7 +106,7 @@ std::size_t captionCost(const QTextLayout& layout)
 
 CaptionCache::Caption CaptionCache::layOut(std::string_view text, const Face& f) const
 {
-    auto layout = std::make_unique<QTextLayout>(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), f.font);
+    auto layout = std::make_unique<QTextLayout>(toQString(text), f.font);
     layout->setCacheEnabled(true);
     layout->beginLayout();
     const QTextLine line = layout->createLine();

@@ -5,12 +5,9 @@
 #include "core/damage.h"
 #include "core/hosted_area.h"
 #include "core/event_loop.h"
-#include "core/os_path.h"
+#include "qt/desktop_launch.h"
 
-#include <QDesktopServices>
 #include <QPainter>
-#include <QProcess>
-#include <QUrl>
 
 #include <cstdio>
 #include <string>
@@ -50,15 +47,12 @@ void HostedWindowSystem::confineCursor(Form&, Rect) {}
 
 void HostedWindowSystem::openWithDesktop(std::string_view target)
 {
-    const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
-    const QUrl url = isAbsolutePath(target) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    openByDesktop(target);
 }
 
 void HostedWindowSystem::startProgram(const std::string& executable)
 {
-    QProcess::startDetached(QString::fromStdString(executable), {});
+    startDetached(executable);
 }
 
 void HostedWindowSystem::errorBox(const Form*, std::string_view title, std::string_view text)

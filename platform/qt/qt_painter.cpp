@@ -4,6 +4,7 @@
 #include "core/form.h"
 #include "core/paint_plan.h"
 #include "qt/fonts.h"
+#include "qt/qt_text.h"
 
 #include <QFile>
 #include <QImage>
@@ -210,7 +211,7 @@ void QtPainter::drawCentredText(const Rect& rect, std::string_view text, const F
 {
     painter_.setFont(cache_.captions().font(font));
     painter_.setPen(toQColor(font.color));
-    painter_.drawText(toQRect(rect), Qt::AlignCenter, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.drawText(toQRect(rect), Qt::AlignCenter, toQString(text));
 }
 
 void QtPainter::drawBevel(const Rect& rect, int width, bool raised)

@@ -5,20 +5,18 @@
 #include "core/event_loop.h"
 #include "core/application.h"
 #include "core/element.h"
-#include "core/os_path.h"
 #include "qt/control_widgets.h"
+#include "qt/desktop_launch.h"
 #include "qt/dialog_widget.h"
 #include "qt/form_widget.h"
+#include "qt/qt_text.h"
 #include "qt/x11_focus.h"
 
 #include <algorithm>
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QUrl>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -224,26 +222,13 @@ void QtWindowSystem::releaseCursor()
 
 void QtWindowSystem::openWithDesktop(std::string_view target)
 {
-    // Addresses go as they are; anything else is a file of ours. No command line is ever built from the text.
-    const QString text = QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
-    const QUrl url = isAbsolutePath(target) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    openByDesktop(target);
 }
 
 void QtWindowSystem::startProgram(const std::string& executable)
 {
-    QProcess::startDetached(QString::fromStdString(executable), {});
+    startDetached(executable);
 }
-
-namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 int QtWindowSystem::execBox(QMessageBox& box, const Form* owner)
 {
@@ -276,7 +261,7 @@ void QtWindowSystem::raiseOpenBox() const
 
 void QtWindowSystem::errorBox(const Form* owner, std::string_view title, std::string_view text)
 {
-    QMessageBox box(QMessageBox::Critical, fromUtf8(title), fromUtf8(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok);
     execBox(box, owner);
 }
 
@@ -284,7 +269,7 @@ MessageResult QtWindowSystem::messageBox(const Form* owner, std::string_view tit
                                          MessageButtons buttons)
 {
     const auto qtButtons = buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-    QMessageBox box(QMessageBox::NoIcon, fromUtf8(title), fromUtf8(text), qtButtons);
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), qtButtons);
     return execBox(box, owner) == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 

@@ -5,15 +5,12 @@
 #include "properties.h"
 
 #include "app/forms.h"
-#include "core/application.h"
 #include "core/errors.h"
 #include "core/keys.h"
 #include "core/text_number.h"
 #include "core/utf8.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
+#include "headless/headless_program.h"
 #include "headless/memory_files.h"
-#include "headless/recording_audio.h"
 #include "windows/Unit3.h"
 
 #include <memory>
@@ -25,17 +22,13 @@ namespace {
 // A settings dialog that is never shown, in a locale of the separator given: all the key filter needs.
 struct PriceField {
     explicit PriceField(const char* separator)
-        : application(loop, windows, audio,
-                      {{}, "/program/varnika", {separator, ":"}, [] { return 0; },
-                       std::make_shared<platform::MemoryFiles>()}),
-          dialog(application, forms)
+        : program({.environment = {{}, "/program/varnika", {separator, ":"}, [] { return 0; },
+                                   std::make_shared<platform::MemoryFiles>()}}),
+          dialog(program.application, forms)
     {
     }
 
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows{{1024, 768}};
-    platform::RecordingAudio audio;
-    platform::Application application;
+    platform::HeadlessProgram program;
     Forms forms;
     TForm3 dialog;
 };
@@ -89,7 +82,7 @@ std::string priceKeyProperties(std::string_view bytes)
         return {};
     PriceField& field = fieldFor(static_cast<unsigned char>(bytes[0]));
     platform::Edit& edit = field.dialog.Edit1;
-    const platform::FormatSettings& format = field.application.format();
+    const platform::FormatSettings& format = field.program.application.format();
     const std::string& separator = format.decimalSeparator;
     // What the field can hold when the dialog opens on a file the dialog itself wrote, in this locale or in one
     // of the point or the comma, or the arrows left; the longest is a few digits short of the largest number

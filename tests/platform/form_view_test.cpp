@@ -1,10 +1,7 @@
 // What a view hears of a form's changes: the places that look different, and nothing while nothing changes.
-#include "core/application.h"
 #include "core/element.h"
 #include "core/form.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +35,8 @@ protected:
         view.dirty.clear();
     }
 
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows;
-    platform::RecordingAudio audio;
-    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
-    platform::Form form{application, "form"};
+    platform::HeadlessProgram program{{.environment = {{}, "/opt/varnika/varnika", {}}}};
+    platform::Form form{program.application, "form"};
     platform::Image barrel{form, "barrel", {100, 50, 17, 17}};
     platform::Label caption{form, "caption", {300, 20}, "Ход", {"Comic Sans MS", 15, true, platform::colors::lime}};
     platform::Panel panel{form, "panel", {400, 400, 200, 100}, platform::colors::buttonFace};
@@ -57,7 +51,7 @@ TEST_F(FormView, NothingIsRepaintedWhileNothingChanges)
     barrel.setVisible(true);
     caption.setCaption("Ход");
     barrel.setPicture({});
-    loop.runFor(60'000);
+    program.loop.runFor(60'000);
     EXPECT_TRUE(view.dirty.empty());
 }
 
@@ -125,11 +119,8 @@ struct QuietView : platform::FormView {
 TEST(CaptionSize, IsMeasuredOnlyWhenSomebodyNeedsIt)
 {
     CountingMetrics metrics;
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows({1024, 768}, &metrics);
-    platform::RecordingAudio audio;
-    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
-    platform::Form form{application, "form"};
+    platform::HeadlessProgram program{{.environment = {{}, "/opt/varnika/varnika", {}}, .metrics = &metrics}};
+    platform::Form form{program.application, "form"};
     platform::Label label{form, "label", {30, 40}, "*", {"Comic Sans MS", 10, true, platform::colors::black}};
 
     // A form nobody looks at: captions change without a single measurement.

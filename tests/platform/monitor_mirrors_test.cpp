@@ -1,13 +1,10 @@
 // The mirrors of the table's screen on the other monitors: made only while a form covers the table's monitor,
 // one for each monitor given and for no other, each showing the forms as they stand bottom to top, the later
 // ones too; gone when the covering form hides.
-#include "core/application.h"
 #include "core/form.h"
 #include "core/hosted_screen.h"
 #include "core/monitor_mirrors.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +39,9 @@ protected:
             [](const std::string&, Mirror& window) { ++window.refits; });
     }
 
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows;
-    platform::RecordingAudio audio;
-    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
-    platform::Form table{application, "table"};
-    platform::Form result{application, "result"};
+    platform::HeadlessProgram program{{.environment = {{}, "/opt/varnika/varnika", {}}}};
+    platform::Form table{program.application, "table"};
+    platform::Form result{program.application, "result"};
     platform::MonitorMirrorSet<std::string, Mirror> set;
     std::vector<Mirror*> made;
 };

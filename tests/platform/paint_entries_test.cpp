@@ -1,11 +1,8 @@
 // What painting knows of each element, kept up to date change by change, against learning it all afresh.
-#include "core/application.h"
 #include "core/element.h"
 #include "core/form.h"
 #include "core/paint_plan.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +43,8 @@ void expectSame(const std::vector<platform::PaintEntry>& kept, const std::vector
 
 TEST(PaintEntries, KeptChangeByChangeTheyMatchTheFormLearntAfresh)
 {
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows;
-    platform::RecordingAudio audio;
-    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
-    platform::Form form{application, "form"};
+    platform::HeadlessProgram program{{.environment = {{}, "/opt/varnika/varnika", {}}}};
+    platform::Form form{program.application, "form"};
     platform::Image background{form, "background", {0, 0, 1024, 768}};
     platform::Panel ticket{form, "ticket", {100, 300, 400, 200}, platform::colors::buttonFace};
     platform::Label number{form, "number", {20, 30}, "0", {"Times New Roman", 24, true, platform::colors::black}, &ticket};

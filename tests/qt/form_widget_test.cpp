@@ -1,11 +1,8 @@
 // A form's window showing the form through a fitted viewport: scaled and centred with the background over
 // the bars, fitted again as the window's size changes, and mouse positions taken back to the form.
-#include "core/application.h"
 #include "core/element.h"
 #include "core/form.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 #include "qt/form_widget.h"
 #include "qt/qt_painter.h"
 #include "qt/table_screen.h"
@@ -36,7 +33,7 @@ protected:
         target.OnClick = [this] { clicked = true; };
         back.OnMouseMove = [this](platform::Point at) { movedTo = at; };
         form.show();
-        window.emplace(form, loop, cache, table);
+        window.emplace(form, program.loop, cache, table);
         window->show();
     }
 
@@ -44,16 +41,13 @@ protected:
     {
         QMouseEvent release(QEvent::MouseButtonRelease, at, widget().mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&widget(), &release);
-        loop.runFor(1);
+        program.loop.runFor(1);
     }
 
     QColor pixel(int x, int y) { return widget().grab().toImage().pixelColor(x, y); }
 
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows;
-    platform::RecordingAudio audio;
-    platform::Application application{loop, windows, audio, {{}, "/opt/varnika/varnika", {}}};
-    platform::Form form{application, "form"};
+    platform::HeadlessProgram program{{.environment = {{}, "/opt/varnika/varnika", {}}}};
+    platform::Form form{program.application, "form"};
     platform::Panel back{form, "back", {0, 0, 400, 300}, {0, 0, 255}};
     platform::Panel target{form, "target", {100, 100, 50, 50}, {255, 0, 0}};
     platform::PaintCache cache;
@@ -106,7 +100,7 @@ TEST_F(ScaledWindow, TheMouseReachesWhatIsDrawnUnderIt)
     QMouseEvent move(QEvent::MouseMove, QPointF(400.0, 31.0), widget().mapToGlobal(QPointF(400.0, 31.0)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget(), &move);
-    loop.runFor(1);
+    program.loop.runFor(1);
     ASSERT_TRUE(movedTo.has_value());
     EXPECT_EQ(*movedTo, (platform::Point{200, 20}));
 
@@ -115,7 +109,7 @@ TEST_F(ScaledWindow, TheMouseReachesWhatIsDrawnUnderIt)
     QMouseEvent inBar(QEvent::MouseMove, QPointF(10.0, 31.0), widget().mapToGlobal(QPointF(10.0, 31.0)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget(), &inBar);
-    loop.runFor(1);
+    program.loop.runFor(1);
     ASSERT_TRUE(movedTo.has_value());
     EXPECT_EQ(*movedTo, (platform::Point{-60, 20}));
 }
@@ -185,7 +179,7 @@ TEST_F(ScaledWindow, KeysReachTheFormAsTheirNeutralCodesWithTheCharacterTyped)
         QCoreApplication::sendEvent(&widget(), &press);
         QKeyEvent release(QEvent::KeyRelease, c.qtKey, Qt::NoModifier, c.text);
         QCoreApplication::sendEvent(&widget(), &release);
-        loop.runFor(1);
+        program.loop.runFor(1);
         EXPECT_EQ(downs, std::vector<Key>{c.key});
         EXPECT_EQ(ups, std::vector<Key>{c.key});
         EXPECT_EQ(typed, c.typed ? std::vector<char32_t>{*c.typed} : std::vector<char32_t>{});

@@ -3,9 +3,7 @@
 
 #include "core/application.h"
 #include "core/os_path.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -87,26 +85,29 @@ struct HeadlessOptions {
     std::function<platform::LocalTime()> localTime = [] { return platform::LocalTime{12, 0, 0}; };
 };
 
-struct HeadlessApplication {
-    explicit HeadlessApplication(std::vector<std::string> arguments, HeadlessOptions options = {})
-        : folders(options.settings, options.programFolder),
-          windows({1024, 768}, options.metrics),
-          application(loop, windows, audio,
-                      {std::move(arguments), folders.program() / "varnika", std::move(options.format),
-                       [seed = options.seed] { return seed; },
-                       options.files ? options.files : std::make_shared<platform::DiskFiles>(),
-                       [this](std::string_view line) { printed.emplace_back(line); },
-                       [this](std::string_view line) { complaints.emplace_back(line); }, options.instances,
-                       std::move(options.localTime)})
+// What a test keeps around its program: the folders, and what the program wrote to standard output and
+// standard error, line by line. Made before the program, which is handed the folders and writes its lines here.
+struct TestSurroundings {
+    TestSurroundings(const std::optional<std::string>& settings, const std::string& programFolder)
+        : folders(settings, programFolder)
     {
     }
 
-    // What the program wrote to standard output and standard error, line by line.
     std::vector<std::string> printed;
     std::vector<std::string> complaints;
     TestFolders folders;
-    platform::VirtualLoop loop;
-    platform::HeadlessWindowSystem windows;
-    platform::RecordingAudio audio;
-    platform::Application application;
+};
+
+struct HeadlessApplication : TestSurroundings, platform::HeadlessProgram {
+    explicit HeadlessApplication(std::vector<std::string> arguments, HeadlessOptions options = {})
+        : TestSurroundings(options.settings, options.programFolder),
+          HeadlessProgram({.environment = {std::move(arguments), folders.program() / "varnika",
+                                           std::move(options.format), [seed = options.seed] { return seed; },
+                                           options.files ? options.files : std::make_shared<platform::DiskFiles>(),
+                                           [this](std::string_view line) { printed.emplace_back(line); },
+                                           [this](std::string_view line) { complaints.emplace_back(line); },
+                                           options.instances, std::move(options.localTime)},
+                           .metrics = options.metrics})
+    {
+    }
 };

@@ -2,13 +2,10 @@
 // price filter on typed and pasted text, the choices in step with their models, the pages, the arrows, the
 // help text, and what OK, Cancel, Enter, Escape and the close box do to the settings file.
 #include "app/program.h"
-#include "core/application.h"
 #include "core/os_path.h"
-#include "headless/virtual_loop.h"
 #include "engine/Unit2.h"
-#include "headless/headless_window_system.h"
+#include "headless/headless_program.h"
 #include "headless/memory_files.h"
-#include "headless/recording_audio.h"
 #include "store/settings_file.h"
 #include "win32/dialog_window.h"
 #include "win32/gdi_paint_cache.h"
@@ -111,31 +108,27 @@ protected:
              bool shown = false)
     {
         files->contents[settingsPath()] = file;
-        platform::VirtualLoop loop;
-        platform::HeadlessWindowSystem windows;
-        platform::RecordingAudio audio;
-        platform::Application application(
-            loop, windows, audio,
-            {{}, folder.executable(), {",", ":"}, [] { return std::int64_t{20261216}; }, files,
-             [](std::string_view) {}, [](std::string_view) {}, platform::Instances::Single,
-             [] { return platform::LocalTime{12, 0, 0}; }});
-        Program program(application);
-        loop.at(100, [&] {
-            auto* form = dynamic_cast<TForm3*>(application.modalForm());
+        platform::HeadlessProgram run(
+            {.environment = {{}, folder.executable(), {",", ":"}, [] { return std::int64_t{20261216}; }, files,
+                             [](std::string_view) {}, [](std::string_view) {}, platform::Instances::Single,
+                             [] { return platform::LocalTime{12, 0, 0}; }}});
+        Program program(run.application);
+        run.loop.at(100, [&] {
+            auto* form = dynamic_cast<TForm3*>(run.application.modalForm());
             ASSERT_NE(form, nullptr);
-            const auto window = platform::makeDialogWindow(*form, loop, cache);
+            const auto window = platform::makeDialogWindow(*form, run.loop, cache);
             auto& dialog = dynamic_cast<platform::NativeDialog&>(*window);
             if (shown)
                 ShowWindow(dialog.hwnd(), SW_SHOW);
             pump(dialog.hwnd());
             action(*form, dialog);
             pump(dialog.hwnd());
-            terminated = application.terminated();
+            terminated = run.application.terminated();
             if (!terminated)
                 form->close();
         });
-        application.start();
-        loop.runFor(1000);
+        run.application.start();
+        run.loop.runFor(1000);
         holdKeys({});
     }
 

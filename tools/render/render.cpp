@@ -14,13 +14,10 @@
 // "N17-" hides, "N17@barrel_39x40" gives a picture by its resource name.
 #include "app/Unit1.h"
 #include "app/program.h"
-#include "core/application.h"
 #include "core/element.h"
 #include "core/hosted_area.h"
 #include "core/viewport.h"
-#include "headless/virtual_loop.h"
-#include "headless/headless_window_system.h"
-#include "headless/recording_audio.h"
+#include "headless/headless_program.h"
 #include "qt/fonts.h"
 #include "qt/qt_painter.h"
 #include "windows/Unit4.h"
@@ -165,20 +162,19 @@ int main(int argc, char** argv)
     {
         platform::PaintCache cache;
         platform::QtTextMetrics metrics(cache.captions());
-        platform::VirtualLoop loop;
-        // The forms see the screen in their own pixels, as many as the screen shows at the scale.
-        platform::HeadlessWindowSystem windows(platform::cornerViewport(scale, screen).design(), &metrics);
-        platform::RecordingAudio silence;
         // A program folder of its own, so that with --run the engine plays real games (sound off, pace 1500).
         const std::filesystem::path folder = std::filesystem::path(scratch) / "program";
         std::filesystem::create_directories(folder / "setting");
         platform::Lines settings = store::shippedLines();
         store::replaceLine(settings, store::SettingsLine::Sound, "0");
         std::ofstream(folder / "setting" / "mfz.dat", std::ios::binary) << settings.toBytes();
-        platform::Application application(loop, windows, silence, {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }});
-        Program program(application);
-        application.start();
-        loop.runFor(runMs);
+        // The forms see the screen in their own pixels, as many as the screen shows at the scale.
+        platform::HeadlessProgram run({.environment = {{"/S"}, folder / "varnika", {",", ":"}, [] { return 2026; }},
+                                       .screen = platform::cornerViewport(scale, screen).design(),
+                                       .metrics = &metrics});
+        Program program(run.application);
+        run.application.start();
+        run.loop.runFor(runMs);
 
         const platform::Form* form = program.forms.Form1;
         if (formName == "Form4")
