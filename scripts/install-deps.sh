@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Varnika needs, by purpose; packages already present are skipped.
-#   run      (the default) what building and running the Linux program needs
-#   test     that, and what the Linux build's tests need
-#   package  that of run, and what makes the Debian package
-#   windows  what the cross build for Windows and its tests under Wine need
+#   run         (the default) what building and running the Linux program needs
+#   test        that, and what the Linux build's tests need: test-build and test-hosts
+#   test-build  that of run, and what the tests are compiled with
+#   test-hosts  the hosts the tests run the program on, and the package's checks
+#   package     that of run, and what makes the Debian package
+#   windows     what the cross build for Windows and its tests under Wine need
 # Several purposes may be given at once, so that a fresh machine fetches everything in one go.
 set -euo pipefail
 
@@ -22,19 +24,23 @@ run_packages=(
   xvfb
 )
 
-# What the Linux build's tests add: the hosts they run the program on, and the checks of its package.
-test_packages=(
-  # the comma locales for the number tests, compiled into the build folder
-  locales
-  # tests, and a sound server of their own to hear the program through
-  libgtest-dev xdotool x11-utils pulseaudio pulseaudio-utils
+# What the Linux build's tests are compiled with.
+test_build_packages=(
+  # GoogleTest; the client library our virtual mouse speaks through on Wayland; the comma locales for the number
+  # tests, compiled into the build folder
+  libgtest-dev libwayland-dev locales
+)
+
+# The hosts the Linux build's tests run the program on, and the checks of its package.
+test_host_packages=(
+  # keys typed and windows listed on a virtual display, and a sound server of their own to hear the program through
+  xdotool x11-utils pulseaudio pulseaudio-utils
   # the X11 screensaver daemon that runs the program as its hack, a root window's colour, and screenshots
   xscreensaver x11-xserver-utils imagemagick
   # a real X server with monitors made and unmade at run time (RandR outputs of the dummy video driver)
   xserver-xorg-core xserver-xorg-video-dummy
-  # a Wayland session for the tests: a compositor that runs headless, its screenshots, a virtual keyboard, and
-  # the client library our virtual mouse speaks through
-  sway grim wtype libwayland-dev
+  # a Wayland session for the tests: a compositor that runs headless, its screenshots, a virtual keyboard
+  sway grim wtype
   # the Debian package (dpkg-shlibdeps finds the libraries it needs), and the checks of the package and of what
   # it installs
   dpkg-dev lintian desktop-file-utils appstream libxml2-utils man-db
@@ -65,10 +71,12 @@ packages=()
 for purpose in "$@"; do
   case "$purpose" in
     run) packages+=("${run_packages[@]}") ;;
-    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_build_packages[@]}" "${test_host_packages[@]}") ;;
+    test-build) packages+=("${run_packages[@]}" "${test_build_packages[@]}") ;;
+    test-hosts) packages+=("${test_host_packages[@]}") ;;
     package) packages+=("${run_packages[@]}" dpkg-dev) ;;
     windows) packages+=("${windows_packages[@]}") ;;
-    *) echo "usage: $0 [run|test|package|windows]..." >&2; exit 2 ;;
+    *) echo "usage: $0 [run|test|test-build|test-hosts|package|windows]..." >&2; exit 2 ;;
   esac
 done
 

@@ -4,20 +4,33 @@
 # that one failure does not hide the other's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh test
+# What the Linux build compiles against comes first; the rest goes on beside that build.
+bash scripts/install-deps.sh test-build
 
-# The Windows side (its packages, then the cross build) goes on beside the Linux build and tests, below them in
-# priority: the tests spend most of their time waiting on programs that play in real time, and they hold on a
-# busy machine. Its output is shown if it fails.
+# Beside the Linux build and tests, below them in priority: the packages of the tests' hosts and of the Windows
+# side, then the cross build. The tests spend most of their time waiting on programs that play in real time, and
+# they hold on a busy machine. The output is shown if it fails.
 mkdir -p build-windows
-(bash scripts/install-deps.sh windows && nice -n 10 bash scripts/build-windows.sh --no-tests) \
-  >build-windows/build.log 2>&1 &
+hosts_installed=build-windows/hosts-installed
+rm -f "$hosts_installed"
+(
+  status=0
+  bash scripts/install-deps.sh test-hosts windows || status=$?
+  echo "$status" >"$hosts_installed"
+  [ "$status" = 0 ] && nice -n 10 bash scripts/build-windows.sh --no-tests
+) >build-windows/build.log 2>&1 &
 windows_build=$!
 trap 'kill "$windows_build" 2>/dev/null || true' EXIT
 
 linux=0
-if bash scripts/build.sh test; then
-  ctest --test-dir build --output-on-failure --timeout 600 || linux=$?
+if bash scripts/build.sh test-build; then
+  # The Linux tests need their hosts installed.
+  while [ ! -s "$hosts_installed" ] && kill -0 "$windows_build" 2>/dev/null; do sleep 1; done
+  if [ "$(cat "$hosts_installed" 2>/dev/null)" = 0 ]; then
+    ctest --test-dir build --output-on-failure --timeout 600 || linux=$?
+  else
+    linux=1
+  fi
 else
   linux=$?
 fi
