@@ -11,6 +11,8 @@
 //   std::int64_t nowUs();                        the time on the loop's clock
 //   bool runUntil(condition, limitMs);           handles events until the condition holds; tells whether it does
 //   void runFor(ms);                             handles events for that long
+//   void handleQueued();                         handles what is already queued without waiting, as a message box
+//                                                shown after the loop's run would
 // Loops on real time drive themselves with RealTimeDriver below, which waits far longer than a test's limit: the
 // tests check order, counts and "never early", never how soon something came, so a loaded machine passes them.
 #pragma once
@@ -96,6 +98,7 @@ protected:
         return backEnd_.runUntil(condition, limitMs);
     }
     void runFor(std::int64_t ms) { backEnd_.runFor(ms); }
+    void handleQueued() { backEnd_.handleQueued(); }
 
     // Records the event with the time it came.
     void log(const std::string& name) { events_.push_back({name, nowUs()}); }
@@ -500,15 +503,16 @@ TYPED_TEST_P(EventLoopContract, QuitEndsTheRunAfterTheRunningHandlerAndEveryNest
     }
 }
 
-TYPED_TEST_P(EventLoopContract, ACallPostedBeforeTheQuitDoesNotRun)
+TYPED_TEST_P(EventLoopContract, ACallStillQueuedAtTheQuitNeverRuns)
 {
-    // Nothing runs after the end was asked for.
+    // Nothing runs after the end was asked for, not even when a box shown after the run handles the queue.
     bool late = false;
     this->loop().post([&] {
         this->loop().post([&] { late = true; });
         this->loop().quit();
     });
     this->loop().run();
+    this->handleQueued();
     EXPECT_FALSE(late);
 }
 
@@ -595,7 +599,7 @@ REGISTER_TYPED_TEST_SUITE_P(EventLoopContract, ATimerStartsDisabledAndFiresEvery
                             ANestedLoopKeepsOtherTimersFiringUntilItIsExited,
                             AHandlerThatArmsItsTimerAfreshGetsEventsWhileItWaitsInANestedLoop,
                             AnExitBeforeTheNestedLoopRunsEndsItAtOnce,
-                            QuitEndsTheRunAfterTheRunningHandlerAndEveryNestedLoop, ACallPostedBeforeTheQuitDoesNotRun,
+                            QuitEndsTheRunAfterTheRunningHandlerAndEveryNestedLoop, ACallStillQueuedAtTheQuitNeverRuns,
                             PostedCallsRunAfterTheCurrentHandlerInOrder, CallsPostedBeforeANestedLoopRunInsideIt,
                             AnErrorFromATimerGoesToTheErrorHandlerAndTheLoopGoesOn,
                             AnErrorFromAPostedCallGoesToTheErrorHandlerAndTheLoopGoesOn);

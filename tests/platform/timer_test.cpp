@@ -24,6 +24,7 @@ struct VirtualLoopBackEnd {
         return loop.runUntil(condition, limitMs);
     }
     void runFor(std::int64_t ms) { loop.runFor(ms); }
+    void handleQueued() { loop.runFor(0); }
 
     VirtualLoop loop;
 };

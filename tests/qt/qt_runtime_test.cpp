@@ -38,6 +38,7 @@ struct QtLoopBackEnd {
         return driver.runUntil(condition, limitMs);
     }
     void runFor(std::int64_t ms) { driver.runFor(ms); }
+    void handleQueued() { QCoreApplication::processEvents(); }
 
     platform::QtEventLoop loop;
     contracts::RealTimeDriver driver{loop, [] {

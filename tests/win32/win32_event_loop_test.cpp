@@ -26,6 +26,14 @@ struct Win32LoopBackEnd {
         return driver.runUntil(condition, limitMs);
     }
     void runFor(std::int64_t ms) { driver.runFor(ms); }
+    void handleQueued()
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
 
     Win32EventLoop loop;
     contracts::RealTimeDriver driver{loop, [this] { return loop.processNextMessage(); }};
