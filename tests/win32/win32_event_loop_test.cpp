@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 using platform::Timer;
@@ -38,6 +39,18 @@ struct Win32LoopBackEnd {
     Win32EventLoop loop;
     contracts::RealTimeDriver driver{loop, [this] { return loop.processNextMessage(); }};
 };
+
+// The processor time this process has used, user and kernel, in microseconds.
+long long processorUs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return -1;
+    const auto value = [](const FILETIME& t) {
+        return (static_cast<long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10;
+    };
+    return value(kernel) + value(user);
+}
 
 long long msSince(Clock::time_point start)
 {
@@ -72,4 +85,33 @@ TEST(Win32EventLoop, TimersAndPostedCallsGoOnInsideAMessageLoopOfTheSystem)
     loop.run();
     EXPECT_TRUE(posted);
     EXPECT_GE(ticks, 20) << "a 5 ms timer in 300 ms";
+}
+
+TEST(Win32EventLoop, AHandlerWaitingInANestedLoopWhileItsTimerRunsLeavesTheProcessAsleep)
+{
+    // An error box over a timer's handler that left its timer running: the timer does not fire into its own
+    // handler, and its periods pass without the loop waking for them over and over.
+    Win32EventLoop loop;
+    int events = 0;
+    long long usedUs = -1;
+    long long waitedUs = 0;
+    Timer timer(loop, 10, [&] {
+        ++events;
+        auto box = loop.makeNestedLoop();
+        Timer closer(loop, 1000, [&] { box->exit(); });
+        closer.setEnabled(true);
+        const long long before = processorUs();
+        const auto start = Clock::now();
+        box->exec();
+        usedUs = processorUs() - before;
+        waitedUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+        loop.quit();
+    });
+    timer.setEnabled(true);
+    loop.run();
+    EXPECT_EQ(events, 1);
+    ASSERT_GE(usedUs, 0);
+    // Sleeping, it uses next to nothing; a loop that spins uses all the processor it is given.
+    EXPECT_LT(usedUs * 5, waitedUs) << usedUs / 1000 << " ms of processor in " << waitedUs / 1000 << " ms";
+    std::printf("waiting 1 s in a nested loop over a running timer: %lld ms of processor\n", usedUs / 1000);
 }
