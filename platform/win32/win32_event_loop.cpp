@@ -166,10 +166,17 @@ void Win32EventLoop::fireDueTimers()
         return;
     const auto now = Clock::now();
     std::vector<std::pair<Armed, Timer*>> due;
-    for (const auto& [timer, armed] : armed_) {
-        // A timer whose handler is running (and waits in a nested loop) does not fire again from inside it.
-        if (armed.due <= now && !timer->firing())
-            due.emplace_back(armed, timer);
+    for (auto& [timer, armed] : armed_) {
+        if (armed.due > now)
+            continue;
+        // A timer whose handler is running (and waits in a nested loop) does not fire again from inside it. Its
+        // period passes all the same: left due, it would have the loop wake for it again at once, and the process
+        // would spin for as long as the handler waits.
+        if (timer->firing()) {
+            armed = Armed{now + std::chrono::milliseconds(timer->interval()), sequence_++};
+            continue;
+        }
+        due.emplace_back(armed, timer);
     }
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
         return a.first.due != b.first.due ? a.first.due < b.first.due : a.first.sequence < b.first.sequence;
