@@ -166,6 +166,22 @@ protected:
         });
         slot->setEnabled(true);
     }
+    // The call, first logged under name.
+    void after(unsigned ms, const std::string& name, std::function<void()> call)
+    {
+        after(ms, [this, name, call = std::move(call)] {
+            log(name);
+            call();
+        });
+    }
+    // A safety net for a nested loop that would never end: ends it after ms and notes that it had to.
+    void rescueAfter(unsigned ms, const std::unique_ptr<platform::NestedLoop>& modal, bool& rescued)
+    {
+        after(ms, [&modal, &rescued] {
+            rescued = true;
+            modal->exit();
+        });
+    }
 
     // Takes what the loop's error handler is given, as the program's error box would.
     void collectErrors()
@@ -248,14 +264,8 @@ TYPED_TEST_P(EventLoopContract, DisablingStopsATimerAndEnablingStartsAFreshPerio
     platform::Timer timer(this->loop(), 100, this->recorder("t"));
     const std::int64_t armed = this->nowUs();
     timer.setEnabled(true);
-    this->after(150, [&] {
-        this->log("off");
-        timer.setEnabled(false);
-    });
-    this->after(230, [&] {
-        this->log("on");
-        timer.setEnabled(true);
-    });
+    this->after(150, "off", [&] { timer.setEnabled(false); });
+    this->after(230, "on", [&] { timer.setEnabled(true); });
     ASSERT_TRUE(this->runUntil([&] { return this->count("t") == 2; }, 400));
     EXPECT_EQ(this->names(), (std::vector<std::string>{"t", "off", "on", "t"}));
     const auto times = this->timesOf("t");
@@ -271,14 +281,8 @@ TYPED_TEST_P(EventLoopContract, ANewIntervalRestartsThePeriodAndTheSameIntervalD
     platform::Timer timer(this->loop(), 100, this->recorder("t"));
     const std::int64_t armed = this->nowUs();
     timer.setEnabled(true);
-    this->after(50, [&] {
-        this->log("same");
-        timer.setInterval(100);
-    });
-    this->after(150, [&] {
-        this->log("new");
-        timer.setInterval(40);
-    });
+    this->after(50, "same", [&] { timer.setInterval(100); });
+    this->after(150, "new", [&] { timer.setInterval(40); });
     ASSERT_TRUE(this->runUntil([&] { return this->count("t") == 3; }, 300));
     EXPECT_EQ(this->names(), (std::vector<std::string>{"same", "t", "new", "t", "t"}));
     const auto times = this->timesOf("t");
@@ -300,10 +304,7 @@ TYPED_TEST_P(EventLoopContract, AnIntervalOfZeroGivesNoEventsUntilItIsGivenAnoth
     EXPECT_TRUE(timer.enabled());
 
     // Given an interval later, the enabled timer starts its period then.
-    this->after(50, [&] {
-        this->log("interval");
-        timer.setInterval(100);
-    });
+    this->after(50, "interval", [&] { timer.setInterval(100); });
     ASSERT_TRUE(this->runUntil([&] { return this->count("t") == 1; }, 200));
     EXPECT_EQ(this->names(), (std::vector<std::string>{"interval", "t"}));
     this->expectOnTime(this->timesOf("t")[0], this->timesOf("interval")[0] + 100'000, "the first event");
@@ -458,10 +459,7 @@ TYPED_TEST_P(EventLoopContract, AnExitBeforeTheNestedLoopRunsEndsItAtOnce)
     std::unique_ptr<platform::NestedLoop> modal;
     bool back = false;
     bool rescued = false;
-    this->after(5000, [&] {
-        rescued = true;
-        modal->exit();
-    });
+    this->rescueAfter(5000, modal, rescued);
     this->loop().post([&] {
         modal = this->loop().makeNestedLoop();
         modal->exit();
@@ -535,10 +533,7 @@ TYPED_TEST_P(EventLoopContract, CallsPostedBeforeANestedLoopRunInsideIt)
     // inside the nested loop comes after those posted before it.
     std::unique_ptr<platform::NestedLoop> modal;
     bool rescued = false;
-    this->after(5000, [&] {
-        rescued = true;
-        modal->exit();
-    });
+    this->rescueAfter(5000, modal, rescued);
     this->loop().post([&] {
         modal = this->loop().makeNestedLoop();
         this->loop().post([&] {
