@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 # What the Linux build compiles against comes first; the rest goes on beside that build.
 bash scripts/install-deps.sh test-build
 
-# Beside the Linux build and tests, below them in priority: the packages of the tests' hosts and of the Windows
-# side, then the cross build. The tests spend most of their time waiting on programs that play in real time, and
-# they hold on a busy machine. The output is shown if it fails.
+# Beside the Linux build and tests: the packages of the tests' hosts and of the Windows side, then the cross build.
+# The tests spend most of their time waiting on programs that play in real time, and they hold on a busy machine.
+# The cross build keeps the ordinary priority: below busy neighbours it would hardly move. Its output is shown if
+# it fails.
 mkdir -p build-windows
 hosts_installed=build-windows/hosts-installed
 rm -f "$hosts_installed"
@@ -17,7 +18,7 @@ rm -f "$hosts_installed"
   status=0
   bash scripts/install-deps.sh test-hosts windows || status=$?
   echo "$status" >"$hosts_installed"
-  [ "$status" = 0 ] && nice -n 10 bash scripts/build-windows.sh --no-tests
+  [ "$status" = 0 ] && bash scripts/build-windows.sh --no-tests
 ) >build-windows/build.log 2>&1 &
 windows_build=$!
 trap 'kill "$windows_build" 2>/dev/null || true' EXIT

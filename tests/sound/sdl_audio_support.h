@@ -43,7 +43,9 @@ inline int threadCount()
     return static_cast<int>(threadIds().size());
 }
 
-// The threads but the sound decoder's, which comes and goes with the files opened: those that keep the device.
+// The threads SDL keeps for the device, by the names SDL gives its threads. Picked by name, not by leaving out the
+// sound decoder's, which comes and goes with the files opened: a decoder just started still bears the name of the
+// thread that made it, and one just ended has no name left to read.
 inline std::set<std::string> deviceThreadIds()
 {
     std::set<std::string> ids;
@@ -51,7 +53,7 @@ inline std::set<std::string> deviceThreadIds()
         std::ifstream comm("/proc/self/task/" + id + "/comm");
         std::string name;
         std::getline(comm, name);
-        if (name != "sound decoder")
+        if (name.rfind("SDL", 0) == 0)
             ids.insert(id);
     }
     return ids;
@@ -72,6 +74,21 @@ inline bool waitFor(const std::function<bool()>& done, std::int64_t ms = 3000)
         sleepMs(2);
     }
     return true;
+}
+
+// The device's threads once SDL has named them: a thread names itself as it starts, so just after the device opened
+// one may not bear its name yet. Empty when none is seen named and settled within three seconds.
+inline std::set<std::string> namedDeviceThreadIds()
+{
+    std::set<std::string> seen = deviceThreadIds();
+    const bool settled = waitFor([&] {
+        sleepMs(50);
+        const std::set<std::string> now = deviceThreadIds();
+        const bool same = !now.empty() && now == seen;
+        seen = now;
+        return same;
+    });
+    return settled ? seen : std::set<std::string>();
 }
 
 // The devices SDL is playing on now. SDL numbers devices from 1, taking the lowest free number, so a short

@@ -238,7 +238,8 @@ TEST_F(SdlAudioTest, TheDeviceStaysOpenWhileSoundsKeepComingAndClosesAfterAQuiet
     auto hit = openedPlayer(kHit);
     hit->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = deviceThreadIds();
+    const std::set<std::string> threads = namedDeviceThreadIds();
+    ASSERT_FALSE(threads.empty()) << "no thread of SDL's keeps the device";
     bool hitNext = false;
     for (const std::int64_t gap : gaps) {
         loop.runFor(gap);
@@ -287,7 +288,8 @@ TEST_F(SdlAudioTest, TwoPlayersShareOneDevice)
     auto hitPlayer = openedPlayer(kHit);
     hitPlayer->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = deviceThreadIds();
+    const std::set<std::string> threads = namedDeviceThreadIds();
+    ASSERT_FALSE(threads.empty()) << "no thread of SDL's keeps the device";
     missPlayer->play();
     sleepMs(50);
     EXPECT_EQ(playingDevices().size(), 1u);
@@ -302,7 +304,8 @@ TEST_F(SdlAudioTest, AtTheFastestPaceTheDeviceStaysOpenAndNothingPilesUp)
     auto hitPlayer = openedPlayer(kHit);
     missPlayer->play();
     ASSERT_TRUE(waitFor(oneDevicePlays));
-    const std::set<std::string> threads = deviceThreadIds();
+    const std::set<std::string> threads = namedDeviceThreadIds();
+    ASSERT_FALSE(threads.empty()) << "no thread of SDL's keeps the device";
     for (int move = 1; move <= 2000; ++move) {
         loop.runFor(1);
         MediaPlayer& player = move % 7 == 0 ? *hitPlayer : *missPlayer;
